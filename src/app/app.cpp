@@ -1,0 +1,295 @@
+#include "app/app.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/game_globals.h"
+#include "frontend/credits_screen.h"
+#include "frontend/menu_screen.h"
+#include "frontend/title_screen.h"
+#include "gfx/font.h"
+#include "gfx/sprite_cache.h"
+#include "level/level.h"
+#include "math/geometry.h"
+#include "platform/files.h"
+#include "sound/sound.h"
+
+namespace app {
+namespace {
+
+uint32_t nextFrameTime = 0;
+bool waited = true;
+uint64_t framesRun = 0;
+
+uint32_t LowestBit(uint32_t mask) {
+  if (mask == 0) return 32;
+  uint32_t n = 0;
+  while (!(mask & 1)) {
+    mask >>= 1;
+    ++n;
+  }
+  return n;
+}
+
+// The shifts of the 5-bit colour fields; a 6-bit field keeps its lowest bit clear.
+void DetectPixelFormat() {
+  platform::PixelFormat f = game->display->Format();
+  if (!f.rgb) {
+    game->host->MessageBox("ERROR: No RGB color format!!!!", "Quarzel");
+    game->host->PostQuit(1);
+    return;
+  }
+  game->redShift = LowestBit(f.redMask);
+  game->greenShift = LowestBit(f.greenMask);
+  game->blueShift = LowestBit(f.blueMask);
+  uint32_t* shifts[3] = {&game->redShift, &game->greenShift, &game->blueShift};
+  uint32_t masks[3] = {f.redMask, f.greenMask, f.blueMask};
+  for (int i = 0; i < 3; ++i) {
+    if (*shifts[i] < 32 && (masks[i] >> *shifts[i]) == 63) {
+      *shifts[i] += 1;
+      break;
+    }
+  }
+}
+
+Screen* CurrentScreen() {
+  switch (game->gameMode) {
+    case MODE_MISSION:
+      return game->level.get();
+    case MODE_MAIN_MENU:
+    case MODE_MISSION_MENU:
+    case MODE_WORLD_MAP_MENU:
+      return game->menuScreen.get();
+    case MODE_WORLD_MAP:
+      return game->worldMap.get();
+    case MODE_SHOP:
+      return game->shopScreen.get();
+    case MODE_LOAD_SAVE:
+      return game->saveLoadScreen.get();
+    case MODE_CREDITS:
+      return game->creditsScreen.get();
+    case MODE_TITLE:
+      return game->titleScreen.get();
+    default:
+      return nullptr;
+  }
+}
+
+// Calls a finishing screen's OnKey and destroys the screen when it reports that it is finished.
+template <typename T>
+void KeyToScreen(std::unique_ptr<T>& screen, int vk) {
+  if (!screen) return;
+  if (screen->OnKey(vk) == 0) screen.reset();
+}
+
+void OpenPendingMenu() {
+  if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>();
+  game->menuScreen.reset();
+  game->menuScreen = std::make_unique<MenuScreen>();
+  char name[64];
+  std::memcpy(name, game->pendingMenuScript, sizeof(name));
+  name[63] = 0;
+  game->menuScreen->LoadScript(name);
+  if (game->gameMode == MODE_MISSION)
+    game->gameMode = MODE_MISSION_MENU;
+  else if (game->gameMode == MODE_WORLD_MAP)
+    game->gameMode = MODE_WORLD_MAP_MENU;
+  game->pendingMenuScript[0] = 0;
+}
+
+}  // namespace
+
+uint64_t FramesRun() {
+  return framesRun;
+}
+
+uint32_t ReadOptionsFile() {
+  std::vector<uint8_t> bytes;
+  if (!files::ReadAll("menu\\options.dat", bytes, 4096) || bytes.size() < 4) return 7;
+  return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
+         (uint32_t(bytes[3]) << 24);
+}
+
+bool WriteOptionsFile(uint32_t options) {
+  uint8_t bytes[4] = {uint8_t(options), uint8_t(options >> 8), uint8_t(options >> 16),
+                      uint8_t(options >> 24)};
+  return files::WriteAtomic("menu\\options.dat", bytes, 4);
+}
+
+void FatalError(const char* text, const char* caption, int code) {
+  if (game && game->host) game->host->MessageBox(text, caption);
+  std::exit(code);
+}
+
+bool Startup(platform::BackendFactory& backend, int& exitCode) {
+  ResetGlobals();
+  game->gameSprites = std::make_unique<SpriteCache>();
+  game->menuSprites = std::make_unique<SpriteCache>();
+  game->options = ReadOptionsFile();
+  game->appActive = 1;
+  BuildTrigTables();
+  BuildRotationMaps();
+  game->ownedHost = backend.CreateMainWindow();
+  if (!game->ownedHost) {
+    backend.MessageBoxWithoutOwner("error creating main window!", "Quarzel");
+    exitCode = 1;
+    return false;
+  }
+  game->host = game->ownedHost.get();
+  game->host->ShowCursor(false);
+  game->ownedDisplay = backend.SetupDisplay();
+  game->display = game->ownedDisplay.get();
+  if (game->display) DetectPixelFormat();
+  game->ownedSoundDevice = backend.SetupSound();
+  game->soundDevice = game->ownedSoundDevice.get();
+  game->soundCache = std::make_unique<SoundCache>();
+  game->smallFont = std::make_unique<Font>();
+  game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt");
+  game->tinyFont = std::make_unique<Font>();
+  game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt");
+  game->gameMode = MODE_TITLE;
+  game->menuScreen = std::make_unique<MenuScreen>();
+  game->menuScreen->LoadScript("menu\\mainmenu.mnu");
+  game->titleScreen = std::make_unique<TitleScreen>();
+  nextFrameTime = 0;
+  waited = true;
+  framesRun = 0;
+  exitCode = 0;
+  return true;
+}
+
+void HandleEvent(const platform::Event& e) {
+  switch (e.type) {
+    case platform::EventType::KeyDown:
+      game->keyDown[e.key & 255] = 1;
+      DispatchKey(e.key);
+      break;
+    case platform::EventType::KeyUp:
+      game->keyDown[e.key & 255] = 0;
+      break;
+    case platform::EventType::Activate:
+      game->appActive = e.active ? 1 : 0;
+      if (e.active) game->keyDown[18] = game->host->AltDown() ? 1 : 0;
+      break;
+    case platform::EventType::Close:
+      Shutdown();
+      game->host->PostQuit(0);
+      break;
+    case platform::EventType::Quit:
+      break;
+  }
+}
+
+void DispatchKey(int vk) {
+  switch (game->gameMode) {
+    case MODE_MISSION:
+      if (game->level && vk >= 0 && vk < 256 && game->level->keyEnabled[vk]) game->level->OnKey(vk);
+      break;
+    case MODE_MAIN_MENU:
+    case MODE_MISSION_MENU:
+    case MODE_WORLD_MAP_MENU:
+      if (game->menuScreen) game->menuScreen->OnKey(vk);
+      break;
+    case MODE_WORLD_MAP:
+      KeyToScreen(game->worldMap, vk);
+      break;
+    case MODE_SHOP:
+      KeyToScreen(game->shopScreen, vk);
+      break;
+    case MODE_LOAD_SAVE:
+      KeyToScreen(game->saveLoadScreen, vk);
+      break;
+    case MODE_CREDITS:
+      KeyToScreen(game->creditsScreen, vk);
+      break;
+    case MODE_TITLE:
+      KeyToScreen(game->titleScreen, vk);
+      break;
+    default:
+      break;
+  }
+}
+
+void RunFrame() {
+  platform::Display* d = game->display;
+  if (!d) return;
+  if (d->IsLost()) d->Restore();
+  // Every mode's screen exists while its mode is current; a missing one simply draws nothing.
+  if (Screen* s = CurrentScreen()) s->Frame(d);
+  d->Flip();
+  ++framesRun;
+}
+
+void MissionEndCheck() {
+  Level* level = game->level.get();
+  if (!level) return;
+  int32_t result = level->result;
+  if (result < 1 || result > 3 || level->HasMessageBox()) return;
+  if (result == 3) {
+    game->level.reset();
+    game->gameMode = MODE_MAIN_MENU;
+    game->menuScreen.reset();
+    if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>();
+    game->menuScreen = std::make_unique<MenuScreen>();
+    game->menuScreen->LoadScript("menu\\mainmenu.mnu");
+  }
+  // Results 1 and 2 lead to the campaign's world map, which the campaign screens build; until then
+  // the mission keeps showing its result.
+}
+
+bool RunPass(int& exitCode) {
+  if (game->quitRequested) {
+    Shutdown();
+    exitCode = 0;
+    return false;
+  }
+  platform::Host* host = game->host;
+  platform::Event e;
+  if (host->PollEvent(e)) {
+    if (e.type == platform::EventType::Quit) {
+      host->ShowCursor(true);
+      exitCode = e.code;
+      return false;
+    }
+    HandleEvent(e);
+    return true;
+  }
+  if (!game->appActive) {
+    host->Sleep(1);
+    return true;
+  }
+  if (game->pendingMenuScript[0]) OpenPendingMenu();
+  uint32_t now = host->TickCount();
+  if (now >= nextFrameTime) {
+    if (!waited) host->DebugOutput("NO FRAME SKIPPED!\n");
+    RunFrame();
+    nextFrameTime = host->TickCount() + 30;
+    waited = false;
+  } else {
+    waited = true;
+    host->WaitEvent(nextFrameTime - now);
+  }
+  if (game->gameMode == MODE_MISSION) MissionEndCheck();
+  return true;
+}
+
+int RunMainLoop() {
+  int code = 0;
+  while (RunPass(code)) {
+  }
+  return code;
+}
+
+void Shutdown() {
+  WriteOptionsFile(game->options);
+}
+
+void ResetCampaign() {
+  game->campaign = CampaignRecord{};
+  for (uint8_t& s : game->campaign.missionStatus) s = MISSION_LOCKED;
+  game->campaign.money = 600;
+  game->campaign.owned[2] = 1;
+  game->campaign.owned[7] = 1;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+// The application shell: start-up, the main loop (one pass at a time, so tests can drive it), the frame
+// step, the key dispatch by game mode, the mission-end check, shut-down and the campaign reset.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace app {
+
+// Builds the global services in the game's start-up order and shows the title. False when the game
+// cannot start; `exitCode` then holds the code to end with (the reason has been shown).
+bool Startup(platform::BackendFactory& backend, int& exitCode);
+// One pass of the main loop. True while the loop goes on; false once it has ended, with the exit code.
+bool RunPass(int& exitCode);
+// Runs passes until the loop ends; the exit code.
+int RunMainLoop();
+// One frame: restore a lost display, the current screen's Frame, flip.
+void RunFrame();
+// The window's message handling for one event (keys, activation, close).
+void HandleEvent(const platform::Event& event);
+// A key press of the current game mode.
+void DispatchKey(int virtualKey);
+void MissionEndCheck();
+// Writes the options file.
+void Shutdown();
+void ResetCampaign();
+// Shows a message box and ends the process with `code`.
+[[noreturn]] void FatalError(const char* text, const char* caption, int code);
+
+// Frames run since start-up (for the script runner and tests).
+uint64_t FramesRun();
+
+// The options word: read at start-up (7 when the file is missing or short), written at shut-down.
+uint32_t ReadOptionsFile();
+bool WriteOptionsFile(uint32_t options);
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#include "app/game_globals.h"
+
+#include <cstring>
+
+#include "frontend/credits_screen.h"
+#include "frontend/menu_screen.h"
+#include "frontend/title_screen.h"
+#include "gfx/font.h"
+#include "gfx/sprite_cache.h"
+#include "level/level.h"
+#include "sound/sound.h"
+
+GameGlobals* game = nullptr;
+
+namespace {
+struct Installer {
+  Installer() { game = new GameGlobals(); }
+} installer;
+}  // namespace
+
+void CampaignRecord::ToWords(uint32_t out[kWords]) const {
+  std::memcpy(out, this, sizeof(*this));
+}
+void CampaignRecord::FromWords(const uint32_t in[kWords]) {
+  std::memcpy(this, in, sizeof(*this));
+}
+
+GameGlobals::GameGlobals() = default;
+
+GameGlobals::~GameGlobals() {
+  // Screens first: they borrow pictures and sounds from the caches below.
+  level.reset();
+  menuScreen.reset();
+  worldMap.reset();
+  shopScreen.reset();
+  saveLoadScreen.reset();
+  creditsScreen.reset();
+  titleScreen.reset();
+  smallFont.reset();
+  tinyFont.reset();
+  gameSprites.reset();
+  menuSprites.reset();
+  soundCache.reset();
+  ownedSoundDevice.reset();
+  ownedDisplay.reset();
+  ownedHost.reset();
+}
+
+void ResetGlobals() {
+  delete game;
+  game = new GameGlobals();
+}

@@ -1,0 +1,108 @@
+// The one global record of shared state: the platform services, the held keys, the colour layout, the
+// caches and fonts, the game mode and the screen of each mode, the mission clock, cheats, options and the
+// campaign carried from mission to mission.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/platform.h"
+
+class SpriteCache;
+class SoundCache;
+class Font;
+class Level;
+class Screen;
+class MenuScreen;
+class TitleScreen;
+class CreditsScreen;
+
+// Spare magazines and rounds in the loaded magazine of one weapon slot.
+struct AmmoStock {
+  int32_t magazines;
+  int32_t rounds;
+};
+
+// 34 words carried from mission to mission and stored whole in the save slots.
+struct CampaignRecord {
+  int32_t owned[8];       // 1 when the weapon of that slot is carried
+  AmmoStock ammo[8];      // per weapon slot
+  int32_t accessoryBits;  // bought accessories; 2 = silencer
+  int32_t money;
+  uint8_t missionStatus[30];  // 0 open, 1 not yet open, 2 failed, 3 accomplished
+  uint8_t reserved[2];        // always 0
+
+  static constexpr int kWords = 34;
+  void ToWords(uint32_t out[kWords]) const;
+  void FromWords(const uint32_t in[kWords]);
+};
+static_assert(sizeof(CampaignRecord) == 136, "the campaign record is 34 words");
+
+enum MissionStatus : uint8_t { MISSION_OPEN = 0, MISSION_LOCKED = 1, MISSION_FAILED = 2, MISSION_DONE = 3 };
+
+// The options word: the whole content of "menu\options.dat".
+enum OptionBits : uint32_t { OPTION_SOUND = 1, OPTION_AUTO_QUICKSAVE = 2, OPTION_SHADOWS = 4 };
+
+enum GameMode : int32_t {
+  MODE_MISSION = 0,
+  MODE_MAIN_MENU = 1,
+  MODE_MISSION_MENU = 2,
+  MODE_WORLD_MAP = 3,
+  MODE_WORLD_MAP_MENU = 4,
+  MODE_SHOP = 5,
+  MODE_LOAD_SAVE = 6,
+  MODE_CREDITS = 7,
+  MODE_TITLE = 8,
+};
+
+struct GameGlobals {
+  GameGlobals();
+  ~GameGlobals();
+  GameGlobals(const GameGlobals&) = delete;
+  GameGlobals& operator=(const GameGlobals&) = delete;
+
+  int32_t appActive = 0;
+  platform::Host* host = nullptr;                // the main window: events, clock, message boxes
+  platform::Display* display = nullptr;          // the back buffer handed to every screen's Frame
+  platform::SoundDevice* soundDevice = nullptr;  // null: the game runs silent
+  uint8_t keyDown[256] = {};
+  uint32_t redShift = 11;
+  uint32_t greenShift = 6;
+  uint32_t blueShift = 0;
+
+  std::unique_ptr<SoundCache> soundCache;
+  std::unique_ptr<SpriteCache> gameSprites;
+  std::unique_ptr<SpriteCache> menuSprites;
+  std::unique_ptr<Font> smallFont;
+  std::unique_ptr<Font> tinyFont;
+
+  int32_t gameMode = 0;
+  int32_t quitRequested = 0;
+  int32_t quitCode = 0;  // exit code once the loop ends
+  char pendingMenuScript[64] = {};
+
+  std::unique_ptr<Level> level;
+  std::unique_ptr<MenuScreen> menuScreen;
+  std::unique_ptr<Screen> worldMap;        // the world map screen (built by the campaign front end)
+  std::unique_ptr<Screen> shopScreen;      // the equipment shop
+  std::unique_ptr<Screen> saveLoadScreen;  // the load and save screen
+  std::unique_ptr<CreditsScreen> creditsScreen;
+  std::unique_ptr<TitleScreen> titleScreen;
+
+  uint32_t gameTicks = 0;
+  uint32_t cheatFlags = 0;
+  uint32_t options = 0;
+  CampaignRecord campaign{};
+  int32_t currentMission = 0;
+  int32_t campaignFinished = 0;
+
+  // The platform objects themselves, owned here (the pointers above borrow them).
+  std::unique_ptr<platform::Host> ownedHost;
+  std::unique_ptr<platform::Display> ownedDisplay;
+  std::unique_ptr<platform::SoundDevice> ownedSoundDevice;
+};
+
+extern GameGlobals* game;
+
+// Destroys the global record and makes a fresh, zeroed one (start-up, and tests between cases).
+void ResetGlobals();

@@ -1,0 +1,118 @@
+// Entry point: reads the command line, finds the data and user folders, and runs the game on the SDL
+// backend (or the headless script runner).
+#include <unistd.h>
+
+#include <sys/stat.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/app.h"
+#include "app/script_runner.h"
+#include "platform/files.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+void PrintHelp() {
+  std::printf(
+      "usage: quarzel [options]\n"
+      "  --data DIR        the content pack (default: data beside the program, else the working folder)\n"
+      "  --user-dir DIR    where options and saved games are kept (default: ~/.local/share/quarzel)\n"
+      "  --fullscreen      desktop full screen instead of a window\n"
+      "  --scale N         window scale (default: the largest that fits the desktop)\n"
+      "  --headless        no window: run a script (with --script)\n"
+      "  --script FILE     the script for --headless: wait N, press VK, down VK, up VK,\n"
+      "                    shot FILE.png, expect-mode N, dump FILE.json, # comments\n"
+      "  --pitch N         headless: back-buffer pitch in pixels (640 or more)\n"
+      "  --rgb555          headless: a 5-5-5 back buffer instead of 5-6-5\n"
+      "  --help            this text\n");
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string ExecutableDir() {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  if (n <= 0) return std::string();
+  buf[n] = 0;
+  std::string path(buf);
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string dataDir, userDir, script;
+  bool headless = false;
+  platform::sdl::SdlOptions sdl;
+  ScriptOptions scriptOptions;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "quarzel: %s needs %s\n", a.c_str(), what);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      PrintHelp();
+      return 0;
+    } else if (a == "--data") {
+      dataDir = value("a folder");
+    } else if (a == "--user-dir") {
+      userDir = value("a folder");
+    } else if (a == "--fullscreen") {
+      sdl.fullscreen = true;
+    } else if (a == "--scale") {
+      sdl.scale = std::atoi(value("a number"));
+      if (sdl.scale < 1 || sdl.scale > 16) {
+        std::fprintf(stderr, "quarzel: --scale takes a number from 1 to 16\n");
+        return 2;
+      }
+    } else if (a == "--headless") {
+      headless = true;
+    } else if (a == "--script") {
+      script = value("a file");
+    } else if (a == "--pitch") {
+      scriptOptions.config.pitch = std::atoi(value("a number"));
+      if (scriptOptions.config.pitch < 640 || scriptOptions.config.pitch > 8192) {
+        std::fprintf(stderr, "quarzel: --pitch takes a number from 640 to 8192\n");
+        return 2;
+      }
+    } else if (a == "--rgb555") {
+      scriptOptions.config.rgb555 = true;
+    } else {
+      std::fprintf(stderr, "quarzel: unknown option %s (see --help)\n", a.c_str());
+      return 2;
+    }
+  }
+  if (dataDir.empty()) {
+    std::string beside = ExecutableDir() + "/data";
+    dataDir = IsDirectory(beside) ? beside : std::string();
+  }
+  files::SetDataDir(dataDir);
+  files::SetUserDir(userDir.empty() ? files::DefaultUserDir() : userDir);
+
+  if (headless) {
+    if (script.empty()) {
+      std::fprintf(stderr, "quarzel: --headless needs --script FILE\n");
+      return 2;
+    }
+    return RunScriptFile(script, scriptOptions);
+  }
+  if (!script.empty()) {
+    std::fprintf(stderr, "quarzel: --script needs --headless\n");
+    return 2;
+  }
+  std::unique_ptr<platform::BackendFactory> backend = platform::sdl::MakeSdlBackend(sdl);
+  int code = 0;
+  if (!app::Startup(*backend, code)) return code;
+  return app::RunMainLoop();
+}

@@ -1,0 +1,175 @@
+#include "app/script_runner.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/app.h"
+#include "app/game_globals.h"
+#include "app/png_writer.h"
+#include "level/level.h"
+#include "util/json_writer.h"
+
+namespace {
+
+struct NamedKey {
+  const char* name;
+  int vk;
+};
+constexpr NamedKey kKeys[] = {
+    {"ENTER", 13}, {"RETURN", 13},   {"ESC", 27},   {"ESCAPE", 27}, {"SPACE", 32},
+    {"TAB", 9},    {"BACKSPACE", 8}, {"SHIFT", 16}, {"CTRL", 17},   {"ALT", 18},
+    {"LEFT", 37},  {"UP", 38},       {"RIGHT", 39}, {"DOWN", 40},   {"MULTIPLY", 106},
+};
+
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> parts;
+  std::istringstream in(line);
+  std::string w;
+  while (in >> w) parts.push_back(w);
+  return parts;
+}
+
+bool ParseInt(const std::string& text, long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  out = std::strtol(text.c_str(), &end, 10);
+  return end && *end == 0;
+}
+
+}  // namespace
+
+int ParseVirtualKey(const std::string& text) {
+  long n;
+  if (ParseInt(text, n)) return (n >= 0 && n <= 0xFFFF) ? int(n) : -1;
+  std::string up = text;
+  for (char& c : up) c = char(std::toupper(static_cast<unsigned char>(c)));
+  if (up.size() == 1 && up[0] >= 'A' && up[0] <= 'Z') return up[0];
+  for (const NamedKey& k : kKeys)
+    if (up == k.name) return k.vk;
+  if (up.size() >= 2 && up[0] == 'F' && ParseInt(up.substr(1), n) && n >= 1 && n <= 12) return 111 + int(n);
+  if (up.size() == 4 && up.compare(0, 3, "NUM") == 0 && up[3] >= '0' && up[3] <= '9')
+    return 96 + (up[3] - '0');
+  return -1;
+}
+
+std::string DumpState() {
+  JsonWriter w;
+  w.BeginObject();
+  w.Key("gameMode");
+  w.Int(game->gameMode);
+  w.Key("gameTicks");
+  w.UInt(game->gameTicks);
+  w.Key("options");
+  w.UInt(game->options);
+  w.Key("cheatFlags");
+  w.UInt(game->cheatFlags);
+  w.Key("currentMission");
+  w.Int(game->currentMission);
+  w.Key("campaignFinished");
+  w.Int(game->campaignFinished);
+  w.Key("quitRequested");
+  w.Int(game->quitRequested);
+  w.Key("campaign");
+  w.BeginArray();
+  uint32_t words[CampaignRecord::kWords];
+  game->campaign.ToWords(words);
+  for (uint32_t word : words) w.UInt(word);
+  w.EndArray();
+  w.Key("level");
+  if (game->level)
+    game->level->DumpJson(w);
+  else
+    w.Null();
+  w.EndObject();
+  return w.Text() + "\n";
+}
+
+int RunScript(const std::vector<std::string>& lines, const ScriptOptions& options) {
+  platform::headless::HeadlessBackend backend(options.config);
+  int code = 0;
+  if (!app::Startup(backend, code)) return code ? code : 1;
+  if (options.afterStartup) options.afterStartup();
+  platform::headless::HeadlessHost* host = backend.host;
+  bool running = true;
+  int gameCode = 0;
+  // Key events are handled right away, one per pass, without running a frame.
+  auto drainEvents = [&]() {
+    while (running && !host->queue.empty()) running = app::RunPass(gameCode);
+  };
+  // One frame as the real loop sees it: a pass that finds the frame not yet due (or due already, at the
+  // start), then the clock moves on 30 ms and the next pass runs the frame.
+  auto runFrame = [&]() {
+    uint64_t before = app::FramesRun();
+    if (running) running = app::RunPass(gameCode);
+    if (app::FramesRun() != before) return;
+    host->clock += 30;
+    for (int guard = 0; running && app::FramesRun() == before && guard < 100000; ++guard)
+      running = app::RunPass(gameCode);
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const size_t lineNo = i + 1;
+    std::vector<std::string> words = Split(lines[i]);
+    if (words.empty() || words[0][0] == '#') continue;
+    auto malformed = [&](const char* why) {
+      std::fprintf(stderr, "script line %zu: %s: %s\n", lineNo, why, lines[i].c_str());
+      return 2;
+    };
+    const std::string& cmd = words[0];
+    if (!running) {
+      std::fprintf(stderr, "script line %zu: the game has already ended (exit code %d)\n", lineNo, gameCode);
+      return gameCode;
+    }
+    long n = 0;
+    if (cmd == "wait") {
+      if (words.size() != 2 || !ParseInt(words[1], n) || n < 0) return malformed("expected: wait FRAMES");
+      for (long f = 0; f < n && running; ++f) runFrame();
+    } else if (cmd == "press" || cmd == "down" || cmd == "up") {
+      int vk = words.size() == 2 ? ParseVirtualKey(words[1]) : -1;
+      if (vk < 0) return malformed("expected a virtual-key code or key name");
+      if (cmd != "up") host->PushKeyDown(vk);
+      if (cmd != "down") host->PushKeyUp(vk);
+      drainEvents();
+    } else if (cmd == "shot") {
+      if (words.size() != 2) return malformed("expected: shot FILE.png");
+      auto* d = backend.display;
+      if (!WriteScreenPng(words[1], d->Pixels(), d->Pitch(), game->redShift, game->greenShift,
+                          game->blueShift)) {
+        std::fprintf(stderr, "script line %zu: cannot write %s\n", lineNo, words[1].c_str());
+        return 3;
+      }
+    } else if (cmd == "expect-mode") {
+      if (words.size() != 2 || !ParseInt(words[1], n)) return malformed("expected: expect-mode N");
+      if (game->gameMode != n) {
+        std::fprintf(stderr, "script line %zu: expected game mode %ld, the game is in mode %d\n", lineNo, n,
+                     game->gameMode);
+        return 3;
+      }
+    } else if (cmd == "dump") {
+      if (words.size() != 2) return malformed("expected: dump FILE.json");
+      std::ofstream out(words[1], std::ios::binary | std::ios::trunc);
+      out << DumpState();
+      if (!out) {
+        std::fprintf(stderr, "script line %zu: cannot write %s\n", lineNo, words[1].c_str());
+        return 3;
+      }
+    } else {
+      return malformed("unknown command");
+    }
+  }
+  return 0;
+}
+
+int RunScriptFile(const std::string& path, const ScriptOptions& options) {
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "quarzel: cannot read the script %s\n", path.c_str());
+    return 2;
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return RunScript(lines, options);
+}

@@ -1,0 +1,34 @@
+// The headless script runner: the real start-up and main loop on the headless backend, with a clock that
+// advances 30 ms per frame, driven by a script of lines:
+//   wait N          run N frames
+//   press VK        key down, then key up
+//   down VK / up VK
+//   shot FILE.png   the back buffer as a PNG
+//   expect-mode N   fail (exit 3) unless the game mode is N
+//   dump FILE.json  the game state as JSON
+//   # ...           a comment
+// VK is a virtual-key code, or a name: a letter A..Z, ENTER, ESC, SPACE, TAB, BACKSPACE, SHIFT, CTRL, ALT,
+// LEFT, UP, RIGHT, DOWN, F1..F12, NUM0..NUM9.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+
+struct ScriptOptions {
+  platform::headless::HeadlessConfig config;
+  // Runs right after the start-up, before the first line (for example to start a mission).
+  std::function<void()> afterStartup;
+};
+
+// Exit codes: 0 at the end of the script, 2 for a malformed line, 3 for a failed expectation; the
+// game's own exit code when it ends before the script does; 1 when it cannot start.
+int RunScriptFile(const std::string& path, const ScriptOptions& options);
+int RunScript(const std::vector<std::string>& lines, const ScriptOptions& options);
+
+// The JSON state dump of the running game.
+std::string DumpState();
+// A virtual-key code from a number or a key name; -1 when it is neither.
+int ParseVirtualKey(const std::string& text);

@@ -1,0 +1,67 @@
+#include "frontend/credits_screen.h"
+
+#include "app/game_globals.h"
+#include "gfx/colour.h"
+#include "gfx/font.h"
+#include "gfx/sprite_cache.h"
+#include "sound/sound.h"
+
+CreditsScreen::CreditsScreen() {
+  if (game->menuSprites) {
+    background = game->menuSprites->Get(std::string("menu\\menu_bg.spr"));
+    titleSprite = game->menuSprites->Get(std::string("menu\\credits_large.spr"));
+  }
+  if (game->soundCache) beep = game->soundCache->Get(std::string("sound\\short_beep.wav"), 3);
+  std::optional<std::vector<uint8_t>> bytes = ReadWholeFile("menu\\credits.dat");
+  if (bytes) {
+    textSize = int32_t(bytes->size()) + 1;
+    // Unscrambled up to the first stored zero byte, which ends the text.
+    for (uint8_t b : *bytes) {
+      if (b == 0) break;
+      char c = char(b ^ 0x6B);
+      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+      text.push_back(c);
+    }
+  } else {
+    textSize = 1;
+  }
+}
+
+void CreditsScreen::RevealStep() {
+  display.assign(text, size_t(pageStart), std::string::npos);
+  if (size_t(revealPos) >= display.size()) {
+    if (game->campaignFinished) game->quitRequested = 1;
+    return;
+  }
+  char c = display[size_t(revealPos)];
+  if ((c >= 'a' && c <= 'z') || c == '-' || c == '&' || c == '+') {
+    if (beep) beep->Play(0);
+  }
+  display.resize(size_t(revealPos));
+  ++revealPos;
+  if ((frameCount / 4) % 2 == 1) display += "_";
+  if (c == '@') {
+    pageStart += revealPos;
+    revealPos = 0;
+  }
+}
+
+void CreditsScreen::Frame(platform::Display* backBuffer) {
+  LockedSurface s(backBuffer);
+  if (!s.Ok()) return;
+  if (background)
+    background->Draw(s.pixels, 0, 0, s.pitch, kScreenHeight, -1);
+  else
+    FillRect(s.pixels, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0, s.pitch);
+  if (titleSprite) titleSprite->Draw(s.pixels, 200, 7, s.pitch, kScreenHeight, -1);
+  RevealStep();
+  if (game->smallFont)
+    game->smallFont->DrawText(s.pixels, display.c_str(), 175, 170, 640, 480, s.pitch, kScreenHeight);
+  ++frameCount;
+}
+
+int CreditsScreen::OnKey(int) {
+  if (game->campaignFinished) return 1;
+  game->gameMode = MODE_MAIN_MENU;
+  return 0;
+}

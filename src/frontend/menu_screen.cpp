@@ -1,0 +1,289 @@
+#include "frontend/menu_screen.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/game_globals.h"
+#include "frontend/credits_screen.h"
+#include "gfx/colour.h"
+#include "gfx/sprite_cache.h"
+#include "level/level.h"
+#include "platform/files.h"
+
+namespace {
+
+// A tiny scanner with the rules of the script's formats: %s is a run of characters without white
+// space, %i a signed integer (decimal, hexadecimal after 0x, octal after a leading 0).
+class LineScanner {
+ public:
+  explicit LineScanner(const std::string& line) : p_(line.c_str()) {}
+  bool Word(std::string& out) {
+    SkipSpace();
+    const char* start = p_;
+    while (*p_ && !IsSpace(*p_)) ++p_;
+    if (p_ == start) return false;
+    out.assign(start, p_);
+    return true;
+  }
+  bool Int(int32_t& out) {
+    SkipSpace();
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(p_, &end, 0);
+    if (end == p_) return false;
+    p_ = end;
+    if (v > INT32_MAX) v = INT32_MAX;
+    if (v < INT32_MIN) v = INT32_MIN;
+    out = int32_t(v);
+    return true;
+  }
+
+ private:
+  static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+  void SkipSpace() {
+    while (*p_ && IsSpace(*p_)) ++p_;
+  }
+  const char* p_;
+};
+
+void CopyName(char* dst, size_t size, const char* src) {
+  size_t n = strnlen(src, size - 1);
+  std::memcpy(dst, src, n);
+  dst[n] = 0;
+}
+
+// The options bit that a toggle item switches; 0 for other actions.
+uint32_t ToggleBit(int32_t action) {
+  switch (action) {
+    case ID_SOUND:
+      return OPTION_SOUND;
+    case ID_AUTOQUICK:
+      return OPTION_AUTO_QUICKSAVE;
+    case ID_SHADOWS:
+      return OPTION_SHADOWS;
+    default:
+      return 0;
+  }
+}
+
+Sprite* MenuSprite(const std::string& name) {
+  if (!game->menuSprites) return nullptr;
+  return game->menuSprites->Get(name);
+}
+
+}  // namespace
+
+int32_t MenuActionFromWord(const std::string& word) {
+  static const char* const kWords[] = {"ID_NEWGAME",  "ID_LOADGAME",  "ID_OPTIONS", "ID_CREDITS", "ID_QUIT",
+                                       "ID_SOUND",    "ID_RESUME",    "ID_ENDGAME", "ID_YESQUIT", "ID_NOQUIT",
+                                       "ID_SAVEGAME", "ID_AUTOQUICK", "ID_SHADOWS"};
+  for (int32_t i = 0; i < int32_t(sizeof(kWords) / sizeof(kWords[0])); ++i)
+    if (word == kWords[i]) return i;
+  return ID_NONE;
+}
+
+void MenuScreen::Reset() {
+  itemCount = 0;
+  selected = 0;
+  frameCounter = 0;
+  selectorDelay = 1;
+  canvasX = canvasY = 0;
+  itemSpacing = 0;
+  parentScript[0] = 0;
+  for (MenuItem& item : items) item = MenuItem();
+}
+
+int MenuScreen::LoadScript(const char* scriptName) {
+  Reset();
+  std::vector<uint8_t> text;
+  if (scriptName && files::ReadAll(scriptName, text)) ParseScript(text);
+  SyncToggles();
+  return itemCount > 0 ? 1 : 0;
+}
+
+void MenuScreen::ParseScript(const std::vector<uint8_t>& text) {
+  // Lines of at most 255 characters: a longer line is read in pieces, as a line reader with a
+  // 256-byte buffer would.
+  std::string line;
+  for (uint8_t byte : text) {
+    if (byte == '\n') {
+      ParseLine(line);
+      line.clear();
+      continue;
+    }
+    line.push_back(char(byte));
+    if (line.size() == 255) {
+      ParseLine(line);
+      line.clear();
+    }
+  }
+  if (!line.empty()) ParseLine(line);
+}
+
+void MenuScreen::ParseLine(const std::string& raw) {
+  std::string line = raw;
+  for (char& c : line)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  size_t start = 0;
+  while (start < line.size() && (line[start] == ' ' || (line[start] >= '\t' && line[start] <= '\r'))) ++start;
+  line.erase(0, start);
+  if (line.empty() || line[0] == ';') return;
+  auto startsWith = [&](const char* k) { return line.compare(0, std::strlen(k), k) == 0; };
+  LineScanner in(line);
+  std::string keyword, a, b;
+  int32_t n1 = 0, n2 = 0, n3 = 0;
+  if (startsWith("MENUITEM")) {
+    if (!in.Word(keyword) || !in.Word(a) || !in.Word(b) || !in.Int(n1)) return;
+    if (itemCount >= kMaxItems) return;  // a script holds at most eight items; more are ignored
+    MenuItem& item = items[itemCount];
+    item.sprite = MenuSprite(a);
+    item.centreY = canvasY + itemSpacing * itemCount;
+    item.top = item.centreY - (item.sprite ? item.sprite->height / 2 : 0);
+    item.left = canvasX;
+    item.states = n1 > 0 ? n1 : 1;  // no states at all would leave Enter nothing to step through
+    item.state = 0;
+    item.action = MenuActionFromWord(b);
+    ++itemCount;
+  } else if (startsWith("SPRITE")) {
+    if (!in.Word(keyword) || !in.Word(a) || !in.Int(n1) || !in.Int(n2)) return;
+    decoration = MenuSprite(a);
+    decorationX = n1;
+    decorationY = n2;
+  } else if (startsWith("SELECTOR")) {
+    if (!in.Word(keyword) || !in.Word(a) || !in.Int(n1) || !in.Int(n2)) return;
+    selector = MenuSprite(a);
+    selectorX = n1;
+    selectorDelay = n2;
+  } else if (startsWith("ITEMCANVAS")) {
+    if (!in.Word(keyword) || !in.Int(n1) || !in.Int(n2) || !in.Int(n3)) return;
+    canvasX = n1;
+    canvasY = n2;
+    itemSpacing = n3;
+  } else if (startsWith("BACKGROUND")) {
+    if (!in.Word(keyword) || !in.Word(a)) return;
+    background = MenuSprite(a);
+  } else if (startsWith("PARENTMENU")) {
+    if (!in.Word(keyword) || !in.Word(a)) return;
+    CopyName(parentScript, sizeof(parentScript), a.c_str());
+  }
+}
+
+void MenuScreen::SyncToggles() {
+  for (int32_t i = 0; i < itemCount; ++i) {
+    MenuItem& item = items[i];
+    uint32_t bit = ToggleBit(item.action);
+    if (bit) item.state = (game->options & bit) ? 1 : 0;
+  }
+}
+
+void MenuScreen::Frame(platform::Display* backBuffer) {
+  LockedSurface s(backBuffer);
+  if (!s.Ok()) return;
+  if (background) {
+    background->Draw(s.pixels, 0, 0, s.pitch, kScreenHeight, -1);
+  } else {
+    FillRect(s.pixels, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0, s.pitch);
+  }
+  if (decoration) decoration->Draw(s.pixels, decorationX, decorationY, s.pitch, kScreenHeight, -1);
+  for (int32_t i = 0; i < itemCount; ++i) {
+    const MenuItem& item = items[i];
+    if (item.sprite) item.sprite->Draw(s.pixels, item.left, item.top, s.pitch, kScreenHeight, item.state);
+    if (i == selected && selector)
+      selector->Draw(s.pixels, selectorX, item.centreY - selector->height / 2, s.pitch, kScreenHeight, -1);
+  }
+  int32_t delay = selectorDelay > 0 ? selectorDelay : 1;
+  if (selector && frameCounter % delay == 0) selector->NextFrame();
+  ++frameCounter;
+}
+
+int MenuScreen::OnKey(int vk) {
+  switch (vk) {
+    case 13:
+      if (itemCount > 0) Activate();
+      break;
+    case 27:
+      if (parentScript[0]) {
+        CopyName(game->pendingMenuScript, sizeof(game->pendingMenuScript), parentScript);
+      } else if (game->gameMode == MODE_MAIN_MENU) {
+        game->quitRequested = 1;
+      } else if (game->gameMode == MODE_MISSION_MENU) {
+        game->menuSprites.reset();
+        game->gameMode = MODE_MISSION;
+      } else if (game->gameMode == MODE_WORLD_MAP_MENU) {
+        game->menuSprites.reset();
+        game->gameMode = MODE_WORLD_MAP;
+      }
+      break;
+    case 38:
+      if (itemCount > 0) selected = selected - 1 < 0 ? itemCount - 1 : selected - 1;
+      break;
+    case 40:
+      if (itemCount > 0) selected = (selected + 1) % itemCount;
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+void MenuScreen::Activate() {
+  MenuItem& item = items[selected];
+  item.state = (item.state + 1) % item.states;
+  switch (item.action) {
+    case ID_OPTIONS:
+      if (game->gameMode == MODE_MAIN_MENU)
+        CopyName(game->pendingMenuScript, 64, "menu\\options.mnu");
+      else if (game->gameMode == MODE_MISSION_MENU)
+        CopyName(game->pendingMenuScript, 64, "menu\\ingameoptions.mnu");
+      else if (game->gameMode == MODE_WORLD_MAP_MENU)
+        CopyName(game->pendingMenuScript, 64, "menu\\worldmapoptions.mnu");
+      break;
+    case ID_CREDITS:
+      game->creditsScreen = std::make_unique<CreditsScreen>();
+      game->gameMode = MODE_CREDITS;
+      break;
+    case ID_QUIT:
+      game->quitRequested = 1;
+      break;
+    case ID_SOUND:
+    case ID_AUTOQUICK:
+    case ID_SHADOWS: {
+      uint32_t bit = ToggleBit(item.action);
+      if (item.state != 0)
+        game->options |= bit;
+      else
+        game->options &= ~bit;
+      break;
+    }
+    case ID_RESUME:
+      // In the main menu there is nothing to resume, and its pictures must stay loaded.
+      if (game->gameMode == MODE_MISSION_MENU) {
+        game->menuSprites.reset();
+        game->gameMode = MODE_MISSION;
+      } else if (game->gameMode == MODE_WORLD_MAP_MENU) {
+        game->menuSprites.reset();
+        game->gameMode = MODE_WORLD_MAP;
+      }
+      break;
+    case ID_ENDGAME:
+      CopyName(game->pendingMenuScript, 64, "menu\\askquit.mnu");
+      break;
+    case ID_YESQUIT:
+      game->level.reset();
+      game->gameSprites.reset();
+      game->worldMap.reset();
+      game->gameMode = MODE_MAIN_MENU;
+      CopyName(game->pendingMenuScript, 64, "menu\\mainmenu.mnu");
+      break;
+    case ID_NOQUIT:
+      CopyName(game->pendingMenuScript, 64, parentScript);
+      break;
+    case ID_NEWGAME:   // the campaign's world map is built by the campaign screens
+    case ID_LOADGAME:  // the load and save screen comes with the saved games
+    case ID_SAVEGAME:
+    default:
+      break;
+  }
+}

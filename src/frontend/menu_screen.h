@@ -1,0 +1,78 @@
+// All menus of the game are one screen filled from a small text script (.mnu): a background, a
+// decoration, an animated selector and up to eight items, each with a picture per state and an action
+// that Enter carries out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frontend/screen.h"
+
+class Sprite;
+
+enum MenuAction : int32_t {
+  ID_NONE = -1,
+  ID_NEWGAME = 0,
+  ID_LOADGAME = 1,
+  ID_OPTIONS = 2,
+  ID_CREDITS = 3,
+  ID_QUIT = 4,
+  ID_SOUND = 5,
+  ID_RESUME = 6,
+  ID_ENDGAME = 7,
+  ID_YESQUIT = 8,
+  ID_NOQUIT = 9,
+  ID_SAVEGAME = 10,
+  ID_AUTOQUICK = 11,
+  ID_SHADOWS = 12,
+};
+
+struct MenuItem {
+  Sprite* sprite = nullptr;
+  int32_t centreY = 0;
+  int32_t top = 0;
+  int32_t left = 0;
+  int32_t states = 1;
+  int32_t state = 0;
+  int32_t action = ID_NONE;
+};
+
+class MenuScreen : public Screen {
+ public:
+  static constexpr int kMaxItems = 8;
+
+  MenuScreen() = default;
+  // Resets the screen and reads the script; 1 when at least one item was read.
+  int LoadScript(const char* scriptName);
+  void Frame(platform::Display* backBuffer) override;
+  int OnKey(int virtualKey) override;
+
+  // Parses script text that is already in memory (LoadScript reads the file and calls this).
+  void ParseScript(const std::vector<uint8_t>& text);
+
+  char parentScript[64] = {};
+  int32_t selectorDelay = 1;
+  int32_t frameCounter = 0;
+  int32_t selectorX = 0;
+  int32_t itemSpacing = 0;
+  int32_t canvasY = 0;
+  int32_t canvasX = 0;
+  int32_t itemCount = 0;
+  int32_t selected = 0;
+  MenuItem items[kMaxItems];
+  Sprite* decoration = nullptr;
+  int32_t decorationY = 0;
+  int32_t decorationX = 0;
+  Sprite* selector = nullptr;
+  Sprite* background = nullptr;
+
+ private:
+  void Reset();
+  void ParseLine(const std::string& line);
+  void Activate();
+  void SyncToggles();
+};
+
+// Looks up a menu action keyword (upper case); ID_NONE for any other word.
+int32_t MenuActionFromWord(const std::string& word);

@@ -1,0 +1,70 @@
+#include "gfx/colour.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/game_globals.h"
+
+uint16_t PackColour(int r, int g, int b) {
+  return uint16_t((((r & 255) >> 3) << game->redShift) | (((g & 255) >> 3) << game->greenShift) |
+                  (((b & 255) >> 3) << game->blueShift));
+}
+
+void PutPixel(uint16_t* dst, int32_t x, int32_t y, uint16_t colour, int pitch) {
+  if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) dst[y * pitch + x] = colour;
+}
+
+void DrawLine(uint16_t* dst, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour, int pitch) {
+  int64_t dx = std::llabs(int64_t(x1) - x0), dy = std::llabs(int64_t(y1) - y0);
+  int32_t sx = x0 > x1 ? -1 : 1, sy = y0 > y1 ? -1 : 1;
+  int64_t x = x0, y = y0;
+  if (dx >= dy) {
+    int64_t d = 2 * dy - dx;
+    for (int64_t i = 0; i <= dx; ++i) {
+      PutPixel(dst, int32_t(x), int32_t(y), colour, pitch);
+      if (d < 0) {
+        d += 2 * dy;
+      } else {
+        d += 2 * (dy - dx);
+        y += sy;
+      }
+      x += sx;
+    }
+  } else {
+    int64_t d = 2 * dx - dy;
+    for (int64_t i = 0; i <= dy; ++i) {
+      PutPixel(dst, int32_t(x), int32_t(y), colour, pitch);
+      if (d < 0) {
+        d += 2 * dx;
+      } else {
+        d += 2 * (dx - dy);
+        x += sx;
+      }
+      y += sy;
+    }
+  }
+}
+
+void StippleRect(uint16_t* dst, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour, int pitch) {
+  if (y0 > y1) return;
+  int32_t phase = 0;
+  for (int32_t y = y0; y <= y1; ++y) {
+    for (int32_t x = x0 + phase; x <= x1; x += 3) {
+      PutPixel(dst, x, y, colour, pitch);
+      PutPixel(dst, x + 1, y, colour, pitch);
+    }
+    phase = 1 - phase;
+  }
+}
+
+void FillRect(uint16_t* dst, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour, int pitch) {
+  if (y0 > y1 || x0 > x1) return;
+  uint32_t pair = uint32_t(colour) | (uint32_t(colour) << 16);
+  for (int32_t y = y0; y <= y1; ++y) {
+    uint16_t* row = dst + int64_t(y) * pitch + x0;
+    int32_t n = x1 - x0 + 1;
+    int32_t i = 0;
+    for (; i + 1 < n; i += 2) std::memcpy(row + i, &pair, 4);
+    if (i < n) row[i] = colour;
+  }
+}

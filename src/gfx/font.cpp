@@ -1,0 +1,113 @@
+#include "gfx/font.h"
+
+#include <cstring>
+
+#include "gfx/colour.h"
+#include "gfx/sprite_cache.h"
+
+Font::Font() {
+  for (int32_t& g : charToGlyph) g = -1;
+}
+
+int32_t Font::FindMarker(int32_t from) {
+  const uint16_t white = PackColour(255, 255, 255);
+  for (int32_t c = from + 1; c < sprite->width; ++c) {
+    if (sprite->pixels[size_t(c)] == white) {
+      sprite->pixels[size_t(c)] = kTransparentKey;
+      return c;
+    }
+  }
+  return sprite->width;
+}
+
+int Font::Load(const char* sprName, const char* cntName) {
+  auto picture = std::make_unique<Sprite>();
+  if (!picture->Load(sprName)) return 0;
+  std::optional<std::vector<uint8_t>> cnt = ReadWholeFile(cntName);
+  if (!cnt) return 0;
+  // Only the first line counts: up to and including its line feed, at most 256 characters.
+  std::vector<uint8_t> line;
+  for (uint8_t b : *cnt) {
+    if (line.size() == 256) break;
+    line.push_back(b);
+    if (b == '\n') break;
+  }
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  if (line.empty()) return 0;
+  sprite = std::move(picture);
+  glyphCount = int32_t(line.size());
+  glyphs.assign(size_t(glyphCount), Glyph{});
+  for (int32_t& g : charToGlyph) g = -1;
+  int32_t pos = FindMarker(-1);
+  for (int32_t i = 0; i < glyphCount; ++i) {
+    int32_t next = FindMarker(pos);
+    glyphs[size_t(i)] = Glyph{pos, next - pos};
+    charToGlyph[line[size_t(i)]] = i;
+    pos = next;
+  }
+  sprite->PixelsChanged();
+  return 1;
+}
+
+void Font::DrawChar(uint16_t* dst, int ch, int32_t& x, int32_t& y, int pitch) const {
+  if (!sprite) return;
+  int32_t g = charToGlyph[ch & 255];
+  if (g < 0) return;
+  const Glyph& glyph = glyphs[size_t(g)];
+  for (int32_t row = 0; row < sprite->height; ++row) {
+    int32_t ty = y + row;
+    if (ty < 0 || ty >= kScreenHeight) continue;
+    const uint16_t* src = sprite->pixels.data() + size_t(row) * sprite->width + glyph.x;
+    uint16_t* out = dst + size_t(ty) * pitch;
+    for (int32_t i = 0; i < glyph.width; ++i) {
+      int32_t tx = x + i;
+      if (tx >= 0 && tx < pitch && src[i] != kTransparentKey) out[tx] = src[i];
+    }
+  }
+  x += glyph.width;
+}
+
+int32_t Font::TextWidth(const char* text) const {
+  int32_t w = 0;
+  for (const char* p = text; *p; ++p) {
+    int32_t g = charToGlyph[uint8_t(*p)];
+    if (g >= 0) w += glyphs[size_t(g)].width;
+  }
+  return w;
+}
+
+void Font::DrawText(uint16_t* dst, const char* text, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                    int pitch, int /*clipHeight*/) const {
+  if (right < left || bottom < top || !sprite || !text) return;
+  const int32_t lineHeight = sprite->height;
+  int32_t x = left, y = top;
+  int32_t spaceGlyph = charToGlyph[uint8_t(' ')];
+  int32_t spaceWidth = spaceGlyph >= 0 ? glyphs[size_t(spaceGlyph)].width : 0;
+  const char* p = text;
+  auto newLine = [&]() {
+    x = left;
+    y += lineHeight;
+    return y + lineHeight <= bottom;
+  };
+  while (*p) {
+    const char* end = p;
+    int32_t wordWidth = 0;
+    while (*end && !IsTextSpace(*end)) {
+      int32_t g = charToGlyph[uint8_t(*end)];
+      if (g >= 0) wordWidth += glyphs[size_t(g)].width;
+      ++end;
+    }
+    if (wordWidth > right - x && !newLine()) return;
+    for (; p < end; ++p) DrawChar(dst, uint8_t(*p), x, y, pitch);
+    if (*p && IsTextSpace(*p)) {
+      if (*p == '\n') {
+        if (!newLine()) return;
+      } else if (spaceWidth >= right - x) {
+        if (!newLine()) return;
+      } else {
+        DrawChar(dst, ' ', x, y, pitch);
+      }
+      ++p;
+    }
+  }
+}

@@ -1,0 +1,49 @@
+// Bitmap fonts: a picture with all glyphs side by side (glyph starts marked by white pixels in its top
+// row) and a .cnt file listing the characters in that order. Text is drawn in the picture's own colours,
+// word-wrapped inside a box.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gfx/sprite.h"
+
+class Font {
+ public:
+  Font();
+  virtual ~Font() = default;
+  Font(Font&&) = default;
+  Font& operator=(Font&&) = default;
+
+  // 1 on success, 0 on failure (a font that did not load draws nothing).
+  int Load(const char* sprName, const char* cntName);
+  // Draws one character at (x, y) and advances x by its width; characters without a glyph draw nothing
+  // and take no room. Pixels outside the target (pitch x 480) are not drawn.
+  void DrawChar(uint16_t* dst, int ch, int32_t& x, int32_t& y, int pitch) const;
+  // Word-wrapped text inside the box; the first line is drawn at `top`, and drawing stops before a line
+  // that would end below `bottom`.
+  void DrawText(uint16_t* dst, const char* text, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                int pitch, int clipHeight) const;
+  // The column of the next marker after `from` (-1 to start); the marker is made transparent. The
+  // picture's width when there is none.
+  int32_t FindMarker(int32_t from);
+
+  int32_t LineHeight() const { return sprite ? sprite->height : 0; }
+  // Width of the text on one line (characters without a glyph count 0).
+  int32_t TextWidth(const char* text) const;
+
+  struct Glyph {
+    int32_t x = 0;
+    int32_t width = 0;
+  };
+  int32_t glyphCount = 0;
+  std::vector<Glyph> glyphs;
+  int32_t charToGlyph[256];
+  std::unique_ptr<Sprite> sprite;
+};
+
+// The white-space test of the text layout: blank, tab, line feed, vertical tab, form feed, return.
+inline bool IsTextSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}

@@ -1,0 +1,70 @@
+// A picture of one or more frames of equal size in the screen's pixel format, with an optional
+// transparent key (0xFFFF) and a table of named frame ranges. Drawn by our own loops into the locked
+// back buffer, clipped to the target.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct FrameRange {
+  uint32_t id = 0;
+  uint32_t first = 0;
+  uint32_t count = 0;
+};
+
+class Sprite {
+ public:
+  Sprite() = default;
+  virtual ~Sprite() = default;
+
+  // Loads a .spr file by game name; 1 on success, 0 on failure (the sprite then stays empty).
+  int Load(const char* fileName);
+  int LoadFromMemory(const uint8_t* data, size_t size);
+
+  // Draws `frame` (-1: currentFrame) with its top-left corner at (x, y) into a target `pitch` pixels wide
+  // and `clipHeight` rows high.
+  void Draw(uint16_t* dst, int32_t x, int32_t y, int pitch, int clipHeight, int32_t frame) const;
+  // Draws the frame's shape only: black (mode 0, only while the shadows option is on) or darkening the
+  // target to half its brightness (any other mode).
+  void DrawShadow(uint16_t* dst, int32_t x, int32_t y, int pitch, int clipHeight, int32_t frame,
+                  int mode) const;
+  void NextFrame();
+  std::optional<FrameRange> FindRange(uint32_t id) const;
+
+  // The picture turned clockwise on screen by `angle` degrees (32 x 32 pictures use the precomputed
+  // rotation maps).
+  static std::unique_ptr<Sprite> Rotated(const Sprite& source, float angle);
+  // The frames of the range with that id (an empty sprite when there is none).
+  static std::unique_ptr<Sprite> RangeCopy(const Sprite& source, uint32_t id);
+  // Frame 0 of the source alone.
+  static std::unique_ptr<Sprite> FirstFrameCopy(const Sprite& source);
+
+  bool HasPixels() const { return !pixels.empty(); }
+  const uint16_t* FramePixels(int32_t frame) const { return pixels.data() + size_t(frame) * width * height; }
+
+  std::vector<FrameRange> ranges;
+  int32_t rangeCount = 0;
+  int32_t transparent = 0;
+  int32_t currentFrame = 0;
+  std::vector<uint16_t> pixels;  // empty until loaded
+  int32_t height = 0;
+  int32_t width = 0;
+  int32_t frameCount = 0;
+
+  // Rebuilds the table of opaque runs after the pixels were changed from outside.
+  void PixelsChanged() { BuildRuns(); }
+
+ private:
+  struct Clip {
+    int32_t col0, cols, row0, rows, dstX, dstY;
+  };
+  bool ClipTo(int32_t x, int32_t y, int pitch, int clipHeight, int32_t& frame, Clip& c) const;
+  // For every row of every frame, the runs of pixels that are not the transparent key: drawing a keyed
+  // picture copies runs instead of testing every pixel.
+  void BuildRuns();
+  std::vector<uint32_t> rowRuns_;  // per row: index of its first run in runs_; one extra entry at the end
+  std::vector<uint16_t> runs_;     // pairs of (start column, length)
+};

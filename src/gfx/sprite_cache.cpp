@@ -1,0 +1,54 @@
+#include "gfx/sprite_cache.h"
+
+#include "platform/files.h"
+
+namespace {
+std::string LowerCopy(const std::string& s) {
+  std::string out = s;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return out;
+}
+}  // namespace
+
+Sprite* SpriteCache::Find(const std::string& lower) const {
+  for (const Entry& e : entries_)
+    if (e.name == lower) return e.sprite.get();
+  return nullptr;
+}
+
+Sprite* SpriteCache::Get(char* name) {
+  if (!name) return nullptr;
+  for (char* p = name; *p; ++p)
+    if (*p >= 'A' && *p <= 'Z') *p = char(*p - 'A' + 'a');
+  return Get(std::string(name));
+}
+
+Sprite* SpriteCache::Get(const std::string& name) {
+  std::string lower = LowerCopy(name);
+  if (Sprite* s = Find(lower)) return s;
+  if (!Add(lower.c_str())) return nullptr;
+  return entries_.back().sprite.get();
+}
+
+int SpriteCache::Add(const char* name) {
+  auto sprite = std::make_unique<Sprite>();
+  if (!sprite->Load(name)) return 0;
+  // The key is the whole name: long names are not cut, so they are found again instead of being
+  // loaded anew on every call.
+  entries_.push_back(Entry{std::move(sprite), LowerCopy(name)});
+  return 1;
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const char* name) {
+  std::vector<uint8_t> bytes;
+  if (!name || !files::ReadAll(name, bytes)) return std::nullopt;
+  return bytes;
+}
+
+FileHandle OpenForRead(const char* name) {
+  if (!name) return nullptr;
+  std::optional<std::string> path = files::FindExisting(name);
+  if (!path) return nullptr;
+  return FileHandle(std::fopen(path->c_str(), "rb"));
+}

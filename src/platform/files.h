@@ -1,0 +1,48 @@
+// Game file names to real files. The game names its files as relative paths with backslashes
+// ("gfx\anim\exp4.spr"); menu scripts hand them over upper-cased. Here a name becomes a path under the
+// data directory (or, for what the game writes, under the user directory), each component matched
+// without regard to case when the exact name is missing. Absolute names and names with ".." are refused.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace files {
+
+// The folder with the content pack; "" means the working directory.
+void SetDataDir(const std::string& dir);
+const std::string& DataDir();
+// The folder for what the game writes: the saved games ("save\...") and the options word
+// ("menu\options.dat"). Kept apart from the pack so that remaking the pack never touches a save.
+void SetUserDir(const std::string& dir);
+const std::string& UserDir();
+// $XDG_DATA_HOME/quarzel, else $HOME/.local/share/quarzel, else "".
+std::string DefaultUserDir();
+
+// A name is refused when it is empty, absolute (leading slash or backslash, a drive letter) or has a
+// ".." component.
+bool IsSafeName(std::string_view gameName);
+// True for the names that live in the user directory.
+bool IsUserFile(std::string_view gameName);
+
+// The real path of an existing file, or nothing when the name is refused or no such file exists.
+std::optional<std::string> FindExisting(std::string_view gameName);
+bool Exists(std::string_view gameName);
+// Reads a whole file. False when it is refused, missing, unreadable or larger than `maxBytes`.
+bool ReadAll(std::string_view gameName, std::vector<uint8_t>& out, size_t maxBytes = size_t(256) << 20);
+// Writes a whole file safely: into a temporary file beside it, flushed, then renamed over the old one,
+// so that a crash leaves either the old or the new file, never half of one. Folders are created.
+bool WriteAtomic(std::string_view gameName, const uint8_t* data, size_t size);
+inline bool WriteAtomic(std::string_view gameName, const std::vector<uint8_t>& bytes) {
+  return WriteAtomic(gameName, bytes.data(), bytes.size());
+}
+
+// Files held in memory, found before anything on disk (tests build their fixtures this way).
+void PutMemoryFile(std::string_view gameName, std::vector<uint8_t> bytes);
+void ClearMemoryFiles();
+
+}  // namespace files

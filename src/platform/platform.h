@@ -1,0 +1,117 @@
+// The one interface between the game and the operating system. The game draws into a 16-bit back
+// buffer, reads key events as Windows virtual-key codes, plays static sound buffers and asks a clock;
+// everything behind these classes is a backend (SDL2 for the real game, headless for tests and scripts).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// Where the 16-bit pixels keep red, green and blue. `rgb` is false for a display whose pixels are not
+// plain RGB fields; the game cannot draw into such a display.
+struct PixelFormat {
+  bool rgb = true;
+  uint32_t redMask = 0xF800;
+  uint32_t greenMask = 0x07E0;
+  uint32_t blueMask = 0x001F;
+};
+
+// The 640 x 480 back buffer. The game locks it, draws every pixel with its own loops and unlocks it;
+// the main loop then flips it to the screen.
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Locks the whole back buffer: its first pixel and its pitch in pixels (at least 640). Rows run top
+  // to bottom; pixel (x, y) is at pixels[y * pitch + x]. False when the buffer cannot be locked.
+  virtual bool Lock(uint16_t** pixels, int* pitch) = 0;
+  virtual void Unlock() = 0;
+  // Shows the back buffer.
+  virtual void Flip() = 0;
+  // True when the display lost its surfaces (for example after a mode switch) and needs a Restore.
+  virtual bool IsLost() = 0;
+  virtual void Restore() = 0;
+  virtual PixelFormat Format() const = 0;
+};
+
+// A static sound buffer holding one whole sound in the format it was created with. Playing restarts it,
+// so a buffer never overlaps itself.
+class SoundBuffer {
+ public:
+  virtual ~SoundBuffer() = default;
+  // Gives write access to `bytes` bytes from `offset`; false when the range does not fit the buffer.
+  virtual bool Lock(uint32_t offset, uint32_t bytes, void** data) = 0;
+  virtual bool Unlock() = 0;
+  virtual void Play(bool loop) = 0;
+  virtual void Stop() = 0;
+  virtual void SetPosition(uint32_t byteOffset) = 0;
+};
+
+class SoundDevice {
+ public:
+  virtual ~SoundDevice() = default;
+  // A buffer of `bytes` bytes whose format is the wave format record `format` (the data of a WAVE file's
+  // "fmt " chunk: format tag, channels, samples per second, bytes per second, block align, bits per
+  // sample). Null when the format cannot be played or the size is zero.
+  virtual std::unique_ptr<SoundBuffer> CreateBuffer(const uint8_t* format, size_t formatSize,
+                                                    uint32_t bytes) = 0;
+};
+
+enum class EventType {
+  KeyDown,   // key: the virtual-key code; auto-repeat delivers further KeyDowns
+  KeyUp,     // key: the virtual-key code
+  Activate,  // active: the window gained (true) or lost (false) the focus
+  Close,     // the user closed the window: the game shuts down and ends
+  Quit,      // end the main loop at once with `code`
+};
+
+struct Event {
+  EventType type = EventType::KeyDown;
+  int key = 0;
+  bool active = false;
+  int code = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Takes the next waiting event; false when none waits.
+  virtual bool PollEvent(Event& event) = 0;
+  // Blocks until an event waits or `timeoutMs` milliseconds passed (whichever comes first). A backend
+  // that cannot wait returns at once.
+  virtual void WaitEvent(uint32_t timeoutMs) = 0;
+  // Queues a Quit event that ends the main loop with `code` when it is taken.
+  virtual void PostQuit(int code) = 0;
+  // Milliseconds since some fixed start; wraps around like any 32-bit tick count.
+  virtual uint32_t TickCount() = 0;
+  // Calendar time in seconds (seeds the random numbers of a mission).
+  virtual int64_t CalendarSeconds() = 0;
+  virtual void Sleep(uint32_t ms) = 0;
+  // A line for whoever watches the game's debug output.
+  virtual void DebugOutput(const char* text) = 0;
+  // A message box with an exclamation icon and an OK button; returns when it was closed.
+  virtual void MessageBox(const char* text, const char* caption) = 0;
+  // Whether the Alt key is held right now, asked when the window is activated.
+  virtual bool AltDown() = 0;
+  virtual void ShowCursor(bool show) = 0;
+};
+
+// Builds the platform services in the order the game's start-up asks for them: the main window (with its
+// event queue and clock), then the display, then the sound device.
+class BackendFactory {
+ public:
+  virtual ~BackendFactory() = default;
+  // The main window. Null when it cannot be created; the game then reports that with
+  // MessageBoxWithoutOwner and ends.
+  virtual std::unique_ptr<Host> CreateMainWindow() = 0;
+  // The 640 x 480 display with its back buffer, for the window made above.
+  virtual std::unique_ptr<Display> SetupDisplay() = 0;
+  // The sound device; null when none can be opened (the game then runs silent).
+  virtual std::unique_ptr<SoundDevice> SetupSound() = 0;
+  // A message box when there is no window (or none any more).
+  virtual void MessageBoxWithoutOwner(const char* text, const char* caption) = 0;
+};
+
+}  // namespace platform

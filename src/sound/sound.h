@@ -1,0 +1,55 @@
+// Sound effects: RIFF WAVE files loaded whole into static sound buffers, one Sound per (file, group);
+// playing restarts a sound from its beginning. Nothing is heard while the sound option is off.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+// The parts of a WAVE file the game uses. The "fmt " data is handed to the sound device unchanged.
+struct WaveData {
+  std::vector<uint8_t> file;
+  size_t formatOffset = 0;
+  size_t formatSize = 0;
+  size_t dataOffset = 0;
+  size_t dataSize = 0;
+  bool hasFormat = false;
+  bool hasData = false;
+};
+
+// Reads a WAVE file by game name; false when it is missing, not RIFF WAVE, or a chunk reaches past the
+// end of the file.
+bool ReadWave(const char* name, WaveData& out);
+bool ParseWave(std::vector<uint8_t> bytes, WaveData& out);
+
+class Sound {
+ public:
+  Sound() = default;
+  virtual ~Sound() = default;
+
+  int Load(const char* name, int32_t group);
+  // Restarts the sound from its beginning (looping when asked), only while the sound option is on.
+  void Play(int32_t loop);
+  void Stop();
+
+  int32_t group = 0;
+  std::unique_ptr<platform::SoundBuffer> buffer;
+  std::string name;  // lower case
+};
+
+class SoundCache {
+ public:
+  SoundCache() = default;
+  virtual ~SoundCache() = default;
+  // Lower-cases `name` in place and returns the sound loaded under that name and group, loading it on
+  // first use. Null when it cannot be loaded (always without a sound device).
+  Sound* Get(char* name, int32_t group);
+  Sound* Get(const std::string& name, int32_t group);
+  size_t Count() const { return sounds_.size(); }
+
+ private:
+  std::vector<std::unique_ptr<Sound>> sounds_;
+};

@@ -1,0 +1,228 @@
+#include "app/app.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/game_globals.h"
+#include "fixtures/fixtures.h"
+#include "frontend/menu_screen.h"
+#include "frontend/title_screen.h"
+#include "gfx/colour.h"
+#include "gfx/sprite_cache.h"
+#include "level/level.h"
+#include "platform/files.h"
+
+namespace {
+
+using fixtures::FilePixel;
+using platform::headless::HeadlessConfig;
+
+// A screen that only records what reaches it.
+class RecordingScreen : public Screen {
+ public:
+  void Frame(platform::Display*) override { ++frames; }
+  int OnKey(int vk) override {
+    keys.push_back(vk);
+    return 1;
+  }
+  int frames = 0;
+  std::vector<int> keys;
+};
+
+class AppTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    files::PutMemoryFile("menu\\item.spr", fixtures::SolidSpr(100, 20, 2, FilePixel(200, 200, 0)));
+    files::PutMemoryFile("menu\\mainmenu.mnu",
+                         fixtures::Bytes("ITEMCANVAS 200 100 40\nMENUITEM menu\\item.spr ID_OPTIONS 1\n"
+                                         "MENUITEM menu\\item.spr ID_QUIT 1\n"));
+    files::PutMemoryFile(
+        "menu\\options.mnu",
+        fixtures::Bytes("PARENTMENU menu\\mainmenu.mnu\nITEMCANVAS 200 100 40\n"
+                        "MENUITEM menu\\item.spr ID_SOUND 2\nMENUITEM menu\\item.spr ID_NOQUIT 1\n"));
+  }
+  uint32_t OptionsOnDisk() { return app::ReadOptionsFile(); }
+};
+
+TEST_F(AppTest, StartsOnTheTitleWithTheMainMenuReady) {
+  StartGame();
+  EXPECT_EQ(game->gameMode, MODE_TITLE);
+  EXPECT_NE(game->titleScreen, nullptr);
+  ASSERT_NE(game->menuScreen, nullptr);
+  EXPECT_EQ(game->menuScreen->itemCount, 2);
+  EXPECT_EQ(game->options, 7u);  // no options file yet
+  EXPECT_FALSE(backend->host->cursorShown);
+  EXPECT_EQ(game->redShift, 11u);
+  EXPECT_EQ(game->greenShift, 6u);
+  RunFrames(3);
+  EXPECT_EQ(backend->display->flips, 3);
+}
+
+TEST_F(AppTest, PixelFormatShiftsFor555) {
+  HeadlessConfig c;
+  c.rgb555 = true;
+  StartGame(c);
+  EXPECT_EQ(game->redShift, 10u);
+  EXPECT_EQ(game->greenShift, 5u);
+  EXPECT_EQ(game->blueShift, 0u);
+}
+
+TEST_F(AppTest, StartupFailures) {
+  HeadlessConfig noWindow;
+  noWindow.windowFails = true;
+  platform::headless::HeadlessBackend b(noWindow);
+  int code = 0;
+  EXPECT_FALSE(app::Startup(b, code));
+  EXPECT_EQ(code, 1);
+  ASSERT_EQ(b.messageBoxes.size(), 1u);
+  EXPECT_EQ(b.messageBoxes[0].first, "error creating main window!");
+  EXPECT_EQ(b.messageBoxes[0].second, "Quarzel");
+
+  HeadlessConfig noRgb;
+  noRgb.rgb = false;
+  StartGame(noRgb);
+  ASSERT_EQ(backend->host->messageBoxes.size(), 1u);
+  EXPECT_EQ(backend->host->messageBoxes[0].first, "ERROR: No RGB color format!!!!");
+  int exit = 0;
+  EXPECT_FALSE(app::RunPass(exit));
+  EXPECT_EQ(exit, 1);
+}
+
+TEST_F(AppTest, AKeyOnTheTitleOpensTheMainMenu) {
+  StartGame();
+  RunFrames(1);
+  Press(32);
+  EXPECT_EQ(game->gameMode, MODE_MAIN_MENU);
+  EXPECT_EQ(game->titleScreen, nullptr);
+  RunFrames(1);
+  EXPECT_EQ(backend->display->Pixel(210, 100), PackColour(200, 200, 0));
+}
+
+TEST_F(AppTest, TheSoundOptionIsToggledAndKeptAfterShutdown) {
+  StartGame();
+  Press(13);     // leave the title
+  Press(13);     // OPTIONEN
+  RunFrames(1);  // the loop opens the pending script
+  EXPECT_EQ(game->gameMode, MODE_MAIN_MENU);
+  ASSERT_EQ(game->menuScreen->items[0].action, ID_SOUND);
+  EXPECT_EQ(game->menuScreen->items[0].state, 1);
+  Press(13);  // sound off
+  EXPECT_EQ(game->options, 6u);
+  Press(27);  // back to the parent script
+  RunFrames(1);
+  EXPECT_EQ(game->menuScreen->items[0].action, ID_OPTIONS);
+  Press(27);  // Escape in the main menu quits
+  RunFrames(1);
+  EXPECT_FALSE(running);
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(OptionsOnDisk(), 6u);
+  ResetGlobals();
+  StartGame();
+  EXPECT_EQ(game->options, 6u);
+}
+
+TEST_F(AppTest, NoFrameSkippedIsWrittenOnlyWhenTheLoopFellBehind) {
+  StartGame();
+  RunFrames(10);
+  EXPECT_TRUE(backend->host->debugLines.empty());
+  backend->host->clock += 40;  // 40 ms passed after a frame before the loop looked at the clock
+  int code = 0;
+  uint64_t before = app::FramesRun();
+  app::RunPass(code);
+  EXPECT_EQ(app::FramesRun(), before + 1);
+  ASSERT_EQ(backend->host->debugLines.size(), 1u);
+  EXPECT_EQ(backend->host->debugLines[0], "NO FRAME SKIPPED!\n");
+}
+
+TEST_F(AppTest, PendingMenusKeepTheWorldMapBelowThem) {
+  StartGame();
+  game->titleScreen.reset();
+  auto* map = new RecordingScreen;
+  game->worldMap.reset(map);
+  game->gameMode = MODE_WORLD_MAP;
+  std::strcpy(game->pendingMenuScript, "menu\\mainmenu.mnu");
+  RunFrames(1);
+  EXPECT_EQ(game->gameMode, MODE_WORLD_MAP_MENU);
+  EXPECT_EQ(game->worldMap.get(), map);
+  EXPECT_EQ(game->pendingMenuScript[0], 0);
+  game->gameMode = MODE_MAIN_MENU;
+  std::strcpy(game->pendingMenuScript, "menu\\options.mnu");
+  RunFrames(1);
+  EXPECT_EQ(game->gameMode, MODE_MAIN_MENU);
+}
+
+TEST_F(AppTest, KeysReachTheScreenOfTheModeWithTheFullCode) {
+  StartGame();
+  auto* map = new RecordingScreen;
+  game->worldMap.reset(map);
+  game->gameMode = MODE_WORLD_MAP;
+  backend->host->PushKeyDown(256 + 65);
+  RunFrames(1);
+  EXPECT_EQ(game->keyDown[65], 1);
+  ASSERT_EQ(map->keys.size(), 1u);
+  EXPECT_EQ(map->keys[0], 256 + 65);
+  game->gameMode = 42;  // no screen: the frame only flips
+  int flips = backend->display->flips;
+  RunFrames(1);
+  EXPECT_EQ(backend->display->flips, flips + 1);
+}
+
+TEST_F(AppTest, AnInactiveGameDrawsNothingButHandlesKeys) {
+  StartGame();
+  backend->host->Push({platform::EventType::Activate, 0, false, 0});
+  int code = 0;
+  app::RunPass(code);
+  EXPECT_EQ(game->appActive, 0);
+  uint64_t frames = app::FramesRun();
+  for (int i = 0; i < 50; ++i) app::RunPass(code);
+  EXPECT_EQ(app::FramesRun(), frames);
+  backend->host->PushKeyDown(13);
+  app::RunPass(code);
+  EXPECT_EQ(game->gameMode, MODE_MAIN_MENU);
+  game->keyDown[18] = 1;
+  backend->host->altDown = false;
+  backend->host->Push({platform::EventType::Activate, 0, true, 0});
+  app::RunPass(code);
+  EXPECT_EQ(game->keyDown[18], 0);  // Alt released while away does not stay stuck
+}
+
+TEST_F(AppTest, APlayerDeathReturnsToAFreshMainMenu) {
+  StartGame();
+  game->titleScreen.reset();
+  game->level = std::make_unique<Level>();
+  game->level->result = 3;
+  game->gameMode = MODE_MISSION;
+  game->campaign.money = 1234;
+  MenuScreen* old = game->menuScreen.get();
+  RunFrames(1);
+  EXPECT_EQ(game->gameMode, MODE_MAIN_MENU);
+  EXPECT_EQ(game->level, nullptr);
+  EXPECT_NE(game->menuScreen.get(), old);
+  EXPECT_EQ(game->menuScreen->itemCount, 2);
+  EXPECT_EQ(game->campaign.money, 1234);
+}
+
+TEST_F(AppTest, ClosingTheWindowWritesTheOptions) {
+  StartGame();
+  game->options = 3;
+  backend->host->Push({platform::EventType::Close, 0, false, 0});
+  RunFrames(1);
+  EXPECT_FALSE(running);
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(OptionsOnDisk(), 3u);
+}
+
+TEST_F(AppTest, ResetCampaignStartsWithKnifeGrenadesAndMoney) {
+  app::ResetCampaign();
+  uint32_t w[34];
+  game->campaign.ToWords(w);
+  EXPECT_EQ(w[2], 1u);
+  EXPECT_EQ(w[7], 1u);
+  EXPECT_EQ(w[25], 600u);
+  EXPECT_EQ(w[26], 0x01010101u);  // missions 0..3 locked
+  EXPECT_EQ(w[33], 0x00000101u);  // missions 28, 29 locked, bytes 134 and 135 zero
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "gfx/font.h"
+
+#include <gtest/gtest.h>
+
+#include "fixtures/fixtures.h"
+#include "gfx/colour.h"
+#include "platform/files.h"
+
+namespace {
+
+class FontTest : public GameTest {
+ protected:
+  // Glyphs 4 wide (3 lit columns), 3 high, in red.
+  Font LoadFont(const std::string& chars) {
+    fixtures::PutFont("f.spr", "f.cnt", chars, 4, 3, fixtures::FilePixel(255, 0, 0));
+    Font f;
+    EXPECT_EQ(f.Load("f.spr", "f.cnt"), 1);
+    return f;
+  }
+  // Columns of row 1 that are lit, as a string of '#' and '.'.
+  static std::string Row(const std::vector<uint16_t>& s, int y, int w) {
+    std::string out;
+    for (int x = 0; x < w; ++x) out += s[size_t(y) * 640 + x] ? '#' : '.';
+    return out;
+  }
+};
+
+TEST_F(FontTest, MarkersInTheTopRowSplitTheGlyphs) {
+  std::vector<uint16_t> px(20 * 2, 0xFFFF);
+  for (int c : {0, 5, 9, 12}) px[size_t(c)] = 0x7FFF;
+  files::PutMemoryFile("m.spr", fixtures::Spr(20, 2, 1, px));
+  files::PutMemoryFile("m.cnt", fixtures::Bytes("XY Z\nignored"));
+  Font f;
+  ASSERT_EQ(f.Load("m.spr", "m.cnt"), 1);
+  ASSERT_EQ(f.glyphCount, 4);
+  EXPECT_EQ(f.glyphs[0].x, 0);
+  EXPECT_EQ(f.glyphs[0].width, 5);
+  EXPECT_EQ(f.glyphs[1].width, 4);
+  EXPECT_EQ(f.glyphs[2].x, 9);
+  EXPECT_EQ(f.glyphs[2].width, 3);
+  EXPECT_EQ(f.glyphs[3].x, 12);
+  EXPECT_EQ(f.glyphs[3].width, 8);
+  EXPECT_EQ(f.charToGlyph[uint8_t(' ')], 2);
+  for (int c : {0, 5, 9, 12}) EXPECT_EQ(f.sprite->pixels[size_t(c)], 0xFFFF);
+  // Fewer markers than characters: the glyphs past the last marker are empty.
+  files::PutMemoryFile("few.cnt", fixtures::Bytes("ABCDEFG"));
+  Font g;
+  ASSERT_EQ(g.Load("m.spr", "few.cnt"), 1);
+  EXPECT_EQ(g.glyphs[6].width, 0);
+}
+
+TEST_F(FontTest, LoadFailsWithoutPictureOrCharacters) {
+  fixtures::PutFont("f.spr", "f.cnt", "AB", 4, 3, 1);
+  files::PutMemoryFile("empty.cnt", fixtures::Bytes("\n"));
+  Font f;
+  EXPECT_EQ(f.Load("nothing.spr", "f.cnt"), 0);
+  EXPECT_EQ(f.Load("f.spr", "nothing.cnt"), 0);
+  EXPECT_EQ(f.Load("f.spr", "empty.cnt"), 0);
+  auto dst = Surface();
+  int32_t x = 0, y = 0;
+  f.DrawChar(dst.data(), 'A', x, y, 640);
+  f.DrawText(dst.data(), "AB", 0, 0, 100, 100, 640, 480);
+  EXPECT_EQ(dst, Surface());
+}
+
+TEST_F(FontTest, DrawTextWrapsWordsAndStopsAtTheBottom) {
+  Font f = LoadFont("AB ");
+  auto dst = Surface();
+  // "AB AB": each word 8 wide, the space 4; a box 14 wide takes one word per line.
+  f.DrawText(dst.data(), "AB AB", 0, 0, 14, 100, 640, 480);
+  EXPECT_EQ(Row(dst, 1, 16), "###.###.........");
+  EXPECT_EQ(Row(dst, 4, 16), "###.###.........");
+  auto lf = Surface();
+  f.DrawText(lf.data(), "A\nB", 2, 0, 100, 100, 640, 480);
+  EXPECT_EQ(Row(lf, 1, 8), "..###...");
+  EXPECT_EQ(Row(lf, 4, 8), "..###...");
+  auto cut = Surface();
+  f.DrawText(cut.data(), "A\nB\nA", 0, 0, 100, 7, 640, 480);  // room for two lines only
+  EXPECT_EQ(Row(cut, 4, 4), "###.");
+  EXPECT_EQ(Row(cut, 7, 4), "....");
+}
+
+TEST_F(FontTest, UnknownCharactersTakeNoRoomAndNoSpaceGlyphMeansNoGaps) {
+  Font f = LoadFont("AB");
+  auto dst = Surface();
+  f.DrawText(dst.data(), "A?B A", 0, 0, 100, 100, 640, 480);
+  EXPECT_EQ(Row(dst, 1, 14), "###.###.###...");
+  EXPECT_EQ(f.TextWidth("A?B"), 8);
+}
+
+TEST_F(FontTest, CharactersOutsideTheScreenAreNotDrawn) {
+  Font f = LoadFont("AB");
+  auto dst = Surface();
+  int32_t x = 638, y = 478;
+  f.DrawChar(dst.data(), 'A', x, y, 640);  // would run past the last row and column
+  EXPECT_EQ(x, 642);
+  EXPECT_NE(dst[479 * 640 + 638], 0);
+  x = -2;
+  y = -1;
+  f.DrawChar(dst.data(), 'B', x, y, 640);
+  EXPECT_NE(dst[0], 0);
+}
+
+}  // namespace

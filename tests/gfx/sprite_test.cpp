@@ -1,0 +1,182 @@
+#include "gfx/sprite.h"
+
+#include <gtest/gtest.h>
+
+#include "fixtures/fixtures.h"
+#include "gfx/colour.h"
+#include "gfx/sprite_cache.h"
+#include "platform/files.h"
+
+namespace {
+
+using fixtures::FilePixel;
+
+class SpriteTest : public GameTest {
+ protected:
+  Sprite Load(const std::vector<uint8_t>& bytes) {
+    Sprite s;
+    EXPECT_EQ(s.LoadFromMemory(bytes.data(), bytes.size()), 1);
+    return s;
+  }
+  // A sprite whose pixel (c, r) of frame 0 has file value 1 + c + r * width (never transparent).
+  Sprite Numbered(int w, int h, bool transparent = true) {
+    std::vector<uint16_t> px;
+    for (int i = 0; i < w * h; ++i) px.push_back(uint16_t(1 + i));
+    return Load(fixtures::Spr(w, h, 1, px, transparent));
+  }
+};
+
+TEST_F(SpriteTest, LoadChecksTheSizeBeforeItAllocates) {
+  std::vector<uint8_t> ok = fixtures::SolidSpr(10, 10, 2, 0);
+  ASSERT_EQ(ok.size(), 420u);
+  Sprite s;
+  EXPECT_EQ(s.LoadFromMemory(ok.data(), 420), 1);
+  Sprite t;
+  EXPECT_EQ(t.LoadFromMemory(ok.data(), 419), 0);
+  EXPECT_FALSE(t.HasPixels());
+
+  std::vector<uint8_t> huge = fixtures::Spr(65535, 65535, 65535, {});
+  Sprite u;
+  EXPECT_EQ(u.LoadFromMemory(huge.data(), huge.size()), 0);
+  std::vector<uint8_t> zero = fixtures::Spr(0, 10, 1, {});
+  EXPECT_EQ(u.LoadFromMemory(zero.data(), zero.size()), 0);
+  std::vector<uint8_t> magic = ok;
+  magic[0] = 'X';
+  EXPECT_EQ(u.LoadFromMemory(magic.data(), magic.size()), 0);
+  // A range table that claims more records than the file holds fails the load.
+  std::vector<uint8_t> ranged = fixtures::SolidSpr(2, 2, 2, 0, true, {{1, 0, 2}, {2, 1, 1}});
+  EXPECT_EQ(u.LoadFromMemory(ranged.data(), ranged.size() - 1), 0);
+  EXPECT_EQ(u.LoadFromMemory(ranged.data(), ranged.size()), 1);
+  EXPECT_EQ(u.rangeCount, 2);
+  for (size_t cut = 0; cut < ranged.size(); ++cut) {  // no prefix of a file reads out of bounds
+    Sprite v;
+    v.LoadFromMemory(ranged.data(), cut);
+  }
+}
+
+TEST_F(SpriteTest, FilePixelsBecomeScreenColours) {
+  Sprite s = Load(fixtures::Spr(3, 1, 1, {0x7C00, 0x8000, 0xFFFF}));
+  EXPECT_EQ(s.pixels[0], PackColour(248, 0, 0));
+  EXPECT_EQ(s.pixels[1], 0);  // bit 15 is ignored: black
+  EXPECT_EQ(s.pixels[2], 0xFFFF);
+  game->redShift = 10;
+  game->greenShift = 5;
+  Sprite t = Load(fixtures::Spr(1, 1, 1, {0x03E0}));
+  EXPECT_EQ(t.pixels[0], 0x03E0);
+}
+
+TEST_F(SpriteTest, ClippingCutsAtEveryEdge) {
+  Sprite s = Numbered(32, 32, false);
+  auto dst = Surface();
+  s.Draw(dst.data(), -5, 0, 640, 480, 0);
+  EXPECT_EQ(dst[0], s.pixels[5]);
+  EXPECT_EQ(dst[26], s.pixels[31]);
+  EXPECT_EQ(dst[27], 0);
+  auto right = Surface();
+  s.Draw(right.data(), 630, 0, 640, 480, 0);
+  EXPECT_EQ(right[639], s.pixels[9]);
+  auto wide = Surface(1024);
+  s.Draw(wide.data(), 630, 0, 1024, 480, 0);
+  EXPECT_EQ(wide[661], s.pixels[31]);  // drawn on past column 639 up to the pitch
+  auto none = Surface();
+  s.Draw(none.data(), 0, 480, 640, 480, 0);
+  s.Draw(none.data(), 0, -32, 640, 480, 0);
+  s.Draw(none.data(), -32, 0, 640, 480, 0);
+  s.Draw(none.data(), 5, 5, 640, 480, 1);  // a frame it does not have
+  EXPECT_EQ(none, Surface());
+  auto bottom = Surface();
+  s.Draw(bottom.data(), 0, 470, 640, 480, 0);
+  EXPECT_EQ(bottom[479 * 640], s.pixels[9 * 32]);
+}
+
+TEST_F(SpriteTest, TransparentPixelsAreSkipped) {
+  uint16_t k = 0xFFFF, a = FilePixel(255, 0, 0);
+  Sprite s = Load(fixtures::Spr(4, 2, 1, {k, a, a, k, a, k, k, a}));
+  auto dst = Surface();
+  for (auto& p : dst) p = 5;
+  s.Draw(dst.data(), -1, 0, 640, 480, 0);  // clipped on the left through the runs
+  uint16_t red = PackColour(255, 0, 0);
+  EXPECT_EQ(dst[0], red);
+  EXPECT_EQ(dst[1], red);
+  EXPECT_EQ(dst[2], 5);
+  EXPECT_EQ(dst[640], 5);
+  EXPECT_EQ(dst[642], red);
+}
+
+TEST_F(SpriteTest, ShadowsBlackenOnlyWithTheOptionAndDarkeningAlways) {
+  Sprite s = Load(fixtures::SolidSpr(2, 1, 1, FilePixel(8, 8, 8)));
+  auto dst = Surface();
+  uint16_t grey = PackColour(200, 100, 40);
+  for (auto& p : dst) p = grey;
+  game->options = 0;
+  s.DrawShadow(dst.data(), 0, 0, 640, 480, 0, 0);
+  EXPECT_EQ(dst[0], grey);
+  s.DrawShadow(dst.data(), 0, 0, 640, 480, 0, 1);
+  EXPECT_EQ(dst[0], PackColour(100, 48, 16));  // each 5-bit field halved, rounding down
+  game->options = 4;
+  s.DrawShadow(dst.data(), 0, 0, 640, 480, 0, 0);
+  EXPECT_EQ(dst[1], 0);
+  Sprite opaque = Load(fixtures::SolidSpr(2, 1, 1, 0, false));
+  dst[0] = grey;
+  opaque.DrawShadow(dst.data(), 0, 0, 640, 480, 0, 1);
+  EXPECT_EQ(dst[0], grey);
+}
+
+TEST_F(SpriteTest, RotatedCopiesTurnClockwise) {
+  Sprite s = Numbered(32, 32);
+  auto r90 = Sprite::Rotated(s, 90.0f);
+  EXPECT_EQ(r90->pixels[31], s.pixels[0]);  // top-left goes to top-right
+  auto r0 = Sprite::Rotated(s, 0.3f);
+  EXPECT_EQ(r0->pixels, s.pixels);
+  auto odd = Sprite::Rotated(Numbered(5, 3), 180.0f);
+  EXPECT_EQ(odd->pixels[0], Numbered(5, 3).pixels[14]);
+  EXPECT_EQ(odd->width, 5);
+}
+
+TEST_F(SpriteTest, RangeAndFirstFrameCopies) {
+  std::vector<uint16_t> px;
+  for (int f = 0; f < 4; ++f) px.insert(px.end(), 4, uint16_t(f));
+  Sprite s = Load(fixtures::Spr(2, 2, 4, px, true, {{7, 1, 2}, {9, 3, 5}}));
+  s.currentFrame = 2;
+  auto r = Sprite::RangeCopy(s, 7);
+  EXPECT_EQ(r->frameCount, 2);
+  EXPECT_EQ(r->pixels.front(), s.pixels[4]);
+  EXPECT_EQ(r->rangeCount, 0);
+  auto past = Sprite::RangeCopy(s, 9);  // reaches past the last frame: keeps what exists
+  EXPECT_EQ(past->frameCount, 1);
+  EXPECT_FALSE(Sprite::RangeCopy(s, 8)->HasPixels());
+  auto first = Sprite::FirstFrameCopy(s);
+  EXPECT_EQ(first->frameCount, 1);
+  EXPECT_EQ(first->pixels[0], s.pixels[0]);
+  Sprite one = Load(fixtures::SolidSpr(1, 1, 1, 0));
+  one.NextFrame();
+  EXPECT_EQ(one.currentFrame, 0);
+}
+
+TEST_F(SpriteTest, CacheFoldsNamesAndRetriesMissingFiles) {
+  files::PutMemoryFile("menu\\menu_bg.spr", fixtures::SolidSpr(2, 2, 1, 0));
+  SpriteCache cache;
+  char name[] = "Menu\\Menu_BG.spr";
+  Sprite* a = cache.Get(name);
+  ASSERT_NE(a, nullptr);
+  EXPECT_STREQ(name, "menu\\menu_bg.spr");
+  EXPECT_EQ(cache.Get(std::string("menu\\menu_bg.spr")), a);
+  EXPECT_EQ(cache.Get(std::string("missing.spr")), nullptr);
+  EXPECT_EQ(cache.Count(), 1u);
+  files::PutMemoryFile("missing.spr", fixtures::SolidSpr(1, 1, 1, 0));
+  EXPECT_NE(cache.Get(std::string("MISSING.spr")), nullptr);
+  std::string longName(40, 'a');
+  files::PutMemoryFile(longName, fixtures::SolidSpr(1, 1, 1, 0));
+  EXPECT_EQ(cache.Get(longName), cache.Get(longName));
+  EXPECT_EQ(cache.Count(), 3u);
+}
+
+TEST_F(SpriteTest, ReadWholeFileOfAnEmptyFileIsAnEmptyBuffer) {
+  files::PutMemoryFile("empty.dat", {});
+  auto bytes = ReadWholeFile("empty.dat");
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_TRUE(bytes->empty());
+  EXPECT_FALSE(ReadWholeFile("none.dat").has_value());
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "fixtures/fixtures.h"
+#include "platform/files.h"
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    files::ClearMemoryFiles();
+    files::SetDataDir(dir.File("data"));
+    files::SetUserDir(dir.File("user"));
+  }
+  void TearDown() override { files::ClearMemoryFiles(); }
+  fixtures::TempDir dir;
+};
+
+TEST_F(FilesTest, RefusesNamesThatLeaveTheDataFolder) {
+  struct Case {
+    const char* name;
+    bool safe;
+  } cases[] = {
+      {"gfx\\anim\\exp4.spr", true},
+      {"maps/m01.map", true},
+      {"", false},
+      {"\\etc\\passwd", false},
+      {"/etc/passwd", false},
+      {"C:\\x.spr", false},
+      {"..\\secret", false},
+      {"maps\\..\\..\\x", false},
+      {"maps/../x", false},
+      {"..", false},
+      {"a..b\\c.spr", true},
+      {".\\menu\\x.mnu", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(files::IsSafeName(c.name), c.safe) << c.name;
+  WriteFile(dir.File("secret.txt"), "x");
+  EXPECT_FALSE(files::FindExisting("..\\secret.txt"));
+}
+
+TEST_F(FilesTest, MatchesEachComponentWithoutRegardToCase) {
+  WriteFile(dir.File("data/gfx/Anim/exp4.spr"), "abc");
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(files::ReadAll("GFX\\ANIM\\EXP4.SPR", bytes));
+  EXPECT_EQ(bytes.size(), 3u);
+  EXPECT_TRUE(files::Exists("gfx/anim/exp4.spr"));
+  EXPECT_FALSE(files::Exists("gfx\\anim"));  // a folder is not a file
+  EXPECT_FALSE(files::Exists("gfx\\anim\\exp5.spr"));
+}
+
+TEST_F(FilesTest, SavesAndOptionsLiveInTheUserFolder) {
+  EXPECT_TRUE(files::IsUserFile("save\\quick.sav"));
+  EXPECT_TRUE(files::IsUserFile("MENU\\OPTIONS.DAT"));
+  EXPECT_FALSE(files::IsUserFile("menu\\mainmenu.mnu"));
+  ASSERT_TRUE(files::WriteAtomic("save\\save01.sav", fixtures::Bytes("SAVE")));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("user/save/save01.sav")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("data/save/save01.sav")));
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
+  ASSERT_TRUE(files::WriteAtomic("save\\quick.sav", fixtures::Bytes("first version, long")));
+  ASSERT_TRUE(files::WriteAtomic("save\\quick.sav", fixtures::Bytes("second")));
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(files::ReadAll("save\\quick.sav", bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "second");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("user/save/quick.sav.tmp")));
+  EXPECT_FALSE(files::WriteAtomic("..\\escape.sav", fixtures::Bytes("x")));
+}
+
+TEST_F(FilesTest, ReadRefusesFilesAboveTheLimitAndMemoryFilesComeFirst) {
+  WriteFile(dir.File("data/big.dat"), std::string(100, 'x'));
+  std::vector<uint8_t> bytes;
+  EXPECT_FALSE(files::ReadAll("big.dat", bytes, 50));
+  EXPECT_TRUE(files::ReadAll("big.dat", bytes, 100));
+  files::PutMemoryFile("BIG.DAT", fixtures::Bytes("mem"));
+  ASSERT_TRUE(files::ReadAll("big.dat", bytes));
+  EXPECT_EQ(bytes.size(), 3u);
+}
+
+}  // namespace

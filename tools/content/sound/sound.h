@@ -1,0 +1,7 @@
+#pragma once
+#include "common/pack.h"
+
+namespace content {
+// Every sound effect of the pack, synthesised.
+bool WriteSounds(Pack& pack);
+}  // namespace content

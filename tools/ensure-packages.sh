@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs with apt-get whatever the build, the content pack and the tests need and this machine lacks.
+# Sourced by ./play and ./test; checks first and installs only what is missing.
+
+QUARZEL_PACKAGES=(
+  g++ cmake make pkg-config
+  libsdl2-dev libpng-dev libfreetype-dev fonts-dejavu-core
+  googletest libgtest-dev libbenchmark-dev
+  espeak-ng
+  xvfb xdotool imagemagick
+)
+
+quarzel_ensure_packages() {
+  local missing=()
+  local p
+  for p in "${QUARZEL_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+      sudo=(sudo -n)
+    else
+      echo "These packages are missing: ${missing[*]}" >&2
+      echo "Install them as root (apt-get install ${missing[*]}), or run this script as root." >&2
+      exit 1
+    fi
+  fi
+  if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update; then
+    echo "apt-get update failed; cannot install ${missing[*]}" >&2
+    exit 1
+  fi
+  if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"; then
+    echo "apt-get install failed for: ${missing[*]}" >&2
+    exit 1
+  fi
+}
