@@ -1,0 +1,78 @@
+// The software mixer behind the SDL sound device: the wave format record of a sound buffer, one voice per
+// buffer (its samples and its play state) and the sum of all playing voices into the device's stereo
+// 16-bit stream. Nothing here knows about SDL or threads; the sound device calls it under its audio lock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace platform::sdl {
+
+// The parts of a wave format record that decide how the bytes of a buffer are read.
+struct WaveFormat {
+  uint16_t channels = 0;          // 1 or 2
+  uint32_t samplesPerSecond = 0;  // the rate the sound was recorded at
+  uint16_t bitsPerSample = 0;     // 8 (unsigned) or 16 (signed, little-endian)
+  uint16_t blockAlign = 0;        // bytes per frame: channels * bitsPerSample / 8
+};
+
+// Reads a wave format record (format tag, channels, samples per second, bytes per second, block align,
+// bits per sample, all little-endian). Only plain PCM with 8 or 16 bits, one or two channels, a non-zero
+// rate and a block align that matches is playable; anything else gives nothing.
+std::optional<WaveFormat> ParseWaveFormat(const uint8_t* record, size_t size);
+
+// One sound buffer as the mixer sees it: the bytes in the buffer's own format and where it plays.
+// The position is a whole source frame plus a phase counted in 1/deviceRate of a frame, so every rate
+// maps onto every device rate exactly and a sound never drifts, however long it loops.
+class MixVoice {
+ public:
+  // Null when the memory for `bytes` bytes cannot be had. The bytes start out as silence.
+  static std::unique_ptr<MixVoice> Create(const WaveFormat& format, uint32_t bytes);
+
+  uint8_t* Data() { return data_.get(); }
+  uint32_t Size() const { return size_; }
+  const WaveFormat& Format() const { return format_; }
+  // Whole frames in the buffer; a trailing partial frame is never played.
+  uint32_t FrameCount() const { return frames_; }
+
+  bool Playing() const { return playing_; }
+  bool Looping() const { return looping_; }
+  // The whole frame the next output sample is taken from.
+  uint32_t CurrentFrame() const { return frame_; }
+
+  // Plays on from the current position. A buffer without a whole frame stays silent.
+  void Play(bool loop);
+  // Stops; the position stays where it stopped.
+  void Stop() { playing_ = false; }
+  // Moves to the frame holding `byteOffset`; false (and no move) when the offset lies past the end.
+  bool SetPosition(uint32_t byteOffset);
+
+  // Adds the next `frames` output frames at `deviceRate` to `stereo` (interleaved left/right, 16-bit
+  // scale, unclamped), reading the source with linear interpolation. A sound that runs out stops, and its
+  // position goes back to the start; a looping one wraps to its first frame.
+  void MixInto(int32_t* stereo, size_t frames, uint32_t deviceRate);
+
+ private:
+  MixVoice(const WaveFormat& format, std::unique_ptr<uint8_t[]> data, uint32_t size);
+  int32_t Sample(uint32_t frame, int channel) const;
+
+  WaveFormat format_;
+  std::unique_ptr<uint8_t[]> data_;
+  uint32_t size_ = 0;
+  uint32_t frames_ = 0;
+  uint32_t frame_ = 0;
+  uint64_t phase_ = 0;  // below the device rate
+  bool playing_ = false;
+  bool looping_ = false;
+};
+
+// Fills `out` (interleaved stereo, `frames` frames) with the sum of every playing voice, clamped to the
+// 16-bit range; silence when none plays. `scratch` is the caller's accumulator, grown when too small.
+void MixVoices(std::span<MixVoice* const> voices, int16_t* out, size_t frames, uint32_t deviceRate,
+               std::vector<int32_t>& scratch);
+
+}  // namespace platform::sdl

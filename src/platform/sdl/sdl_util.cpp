@@ -1,0 +1,72 @@
+#include "platform/sdl/sdl_util.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::sdl {
+
+int WindowScale(int usableWidth, int usableHeight, int requested) {
+  if (requested > 0) return requested;
+  return std::max(1, std::min(usableWidth / kScreenWidth, usableHeight / kScreenHeight));
+}
+
+std::string Cp1252ToUtf8(std::string_view text) {
+  // Code points of the bytes 0x80..0x9F; 0 where the code page defines no character.
+  static constexpr uint16_t kHigh[32] = {
+      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+  };
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    uint32_t code = byte;
+    if (byte >= 0x80 && byte < 0xA0) code = kHigh[byte - 0x80] != 0 ? kHigh[byte - 0x80] : '?';
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (code >> 12));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// True when SDL was asked for a video driver that shows nothing: a box would then either fail or, worse,
+// pop up on some X display nobody looks at and block the game.
+bool InvisibleVideo() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) driver = std::getenv("SDL_VIDEODRIVER");
+  return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
+}  // namespace
+
+void ShowWarningBox(const char* text, const char* caption, SDL_Window* window) {
+  const std::string utf8Text = Cp1252ToUtf8(text != nullptr ? text : "");
+  const std::string utf8Caption = Cp1252ToUtf8(caption != nullptr ? caption : "");
+  std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
+  if (InvisibleVideo()) return;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, utf8Caption.c_str(), utf8Text.c_str(), window) != 0) {
+    std::fprintf(stderr, "(no message box: %s)\n", SDL_GetError());
+  }
+}
+
+void QuitSdlSubsystems(uint32_t flags) {
+  SDL_QuitSubSystem(flags);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+}  // namespace platform::sdl
