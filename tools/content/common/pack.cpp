@@ -72,8 +72,12 @@ bool DecodeSpr(const std::vector<uint8_t>& bytes, SprImage& out, std::string* er
   uint64_t w = ReadU32(bytes, 4), h = ReadU32(bytes, 8), f = ReadU32(bytes, 12);
   uint32_t flags = ReadU32(bytes, 16);
   if (w == 0 || h == 0 || f == 0) return fail("a size is zero");
-  uint64_t n = w * h * f;
-  if (n > (bytes.size() - 20) / 2) return fail("file too short for its pixels");
+  // One factor at a time, so that a forged header cannot wrap the product around.
+  const uint64_t fit = (bytes.size() - 20) / 2;
+  uint64_t n = w * h;
+  if (w > fit || h > fit || n > fit) return fail("file too short for its pixels");
+  n *= f;
+  if (f > fit || n > fit) return fail("file too short for its pixels");
   out = SprImage();
   out.width = int(w);
   out.height = int(h);

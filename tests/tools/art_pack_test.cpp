@@ -1,0 +1,272 @@
+// The art of the pack as the game will read it: figure frame ranges, tile-set files, menu scripts that
+// name only pictures the pack has, and output that is the same on every run.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "art/art.h"
+#include "art/figures.h"
+#include "art/tiles.h"
+#include "common/pack.h"
+
+#ifndef QUARZEL_CONTENT_DIR
+#define QUARZEL_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+using content::SprImage;
+using content::art::Figure;
+
+struct FigureCase {
+  const char* name;
+  Figure figure;
+  std::vector<uint32_t> ids;  // the ranges the game looks up, in table order
+  uint32_t attackFrames;      // frames after the rest pose
+};
+
+class FigureTest : public ::testing::TestWithParam<FigureCase> {};
+
+TEST_P(FigureTest, CarriesTheRangesTheGameLooksUp) {
+  const FigureCase& fc = GetParam();
+  SprImage img = content::art::MakeFigure(fc.figure);
+  EXPECT_EQ(img.width, 32);
+  EXPECT_EQ(img.height, 32);
+  EXPECT_TRUE(img.transparent);
+  ASSERT_EQ(img.ranges.size(), fc.ids.size());
+  for (size_t i = 0; i < fc.ids.size(); ++i) {
+    const auto& r = img.ranges[i];
+    EXPECT_EQ(r.id, fc.ids[i]);
+    EXPECT_GE(r.first, 1u) << "frame 0 is the corpse";
+    EXPECT_EQ(r.count, 1 + fc.attackFrames);
+    EXPECT_LE(r.first + r.count, uint32_t(img.frames));
+  }
+  // every frame shows something, and nothing lies where a turned frame would lose it
+  for (int f = 0; f < img.frames; ++f) {
+    int ink = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        if (img.At(f, x, y) == content::kTransparent) continue;
+        ++ink;
+        float dx = x - 15.5f, dy = y - 15.5f;
+        EXPECT_LE(dx * dx + dy * dy, 16.0f * 16.0f)
+            << fc.name << " frame " << f << " pixel " << x << "," << y;
+      }
+    EXPECT_GT(ink, 60) << fc.name << " frame " << f;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, FigureTest,
+                         ::testing::Values(FigureCase{"player", Figure::PLAYER, {0, 1, 2, 3, 4, 5, 6, 7}, 3},
+                                           FigureCase{"terrorist1", Figure::TERRORIST1, {1}, 3},
+                                           FigureCase{"terrorist2", Figure::TERRORIST2, {1}, 3},
+                                           FigureCase{"boss", Figure::BOSS, {0, 1, 2}, 3},
+                                           FigureCase{"hostage", Figure::HOSTAGE, {0}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A guard of the second kind keeps the first terrorist's attack range, so the two must agree.
+TEST(Figures, BothTerroristsHaveTheSameFrames) {
+  SprImage a = content::art::MakeFigure(Figure::TERRORIST1), b = content::art::MakeFigure(Figure::TERRORIST2);
+  EXPECT_EQ(a.frames, b.frames);
+  ASSERT_EQ(a.ranges.size(), b.ranges.size());
+  for (size_t i = 0; i < a.ranges.size(); ++i) {
+    EXPECT_EQ(a.ranges[i].first, b.ranges[i].first);
+    EXPECT_EQ(a.ranges[i].count, b.ranges[i].count);
+  }
+}
+
+uint32_t U32(const std::vector<uint8_t>& v, size_t at) {
+  return uint32_t(v[at]) | (uint32_t(v[at + 1]) << 8) | (uint32_t(v[at + 2]) << 16) |
+         (uint32_t(v[at + 3]) << 24);
+}
+
+TEST(Tiles, TileSetFileNamesEveryFrameOfItsSprite) {
+  const std::string name = "gfx\\tiles\\harbour.spr";
+  std::vector<uint8_t> til = content::art::MakeTileSetFile(name);
+  ASSERT_EQ(til.size(), 4u + 40u * content::art::kTileTypeCount);
+  EXPECT_EQ(U32(til, 0), uint32_t(content::art::kTileTypeCount));
+  for (int i = 0; i < content::art::kTileTypeCount; ++i) {
+    size_t at = 4 + 40 * size_t(i);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&til[at])), name);  // NUL-terminated in its field
+    EXPECT_EQ(U32(til, at + 32), uint32_t(i));
+    EXPECT_EQ(U32(til, at + 36), content::art::kTileKinds[i].flags);
+  }
+  // the walking rules that maps rely on
+  std::map<std::string, uint32_t> flags;
+  for (const auto& k : content::art::kTileKinds) flags[k.name] = k.flags;
+  EXPECT_EQ(flags["floor"] & 1, 1u);
+  EXPECT_EQ(flags["wall"] & 3, 0u);
+  EXPECT_EQ(flags["window"] & 3, 2u);
+  EXPECT_EQ(flags["rubble"] & 9, 9u);
+  EXPECT_EQ(flags["rubble2"] & 9, 9u);
+  int rubble = 0;
+  for (const auto& k : content::art::kTileKinds) rubble += (k.flags & 8) ? 1 : 0;
+  EXPECT_LE(rubble, 16);
+
+  for (int look = 0; look < 3; ++look) {
+    SprImage spr = content::art::MakeTileSprite(look);
+    EXPECT_EQ(spr.width, 32);
+    EXPECT_EQ(spr.height, 32);
+    EXPECT_EQ(spr.frames, content::art::kTileTypeCount);
+    // tiles are copied without a key: a key pixel would show as a white speck
+    EXPECT_EQ(std::count(spr.pixels.begin(), spr.pixels.end(), content::kTransparent), 0) << "look " << look;
+  }
+}
+
+TEST(ArtPack, SameBytesOnEveryRun) {
+  EXPECT_EQ(content::EncodeSpr(content::art::MakeTileSprite(2)),
+            content::EncodeSpr(content::art::MakeTileSprite(2)));
+  EXPECT_EQ(content::EncodeSpr(content::art::MakeFigure(Figure::PLAYER)),
+            content::EncodeSpr(content::art::MakeFigure(Figure::PLAYER)));
+}
+
+// Reads a menu script the way the game does (upper-cased lines, keywords at the start).
+struct Script {
+  std::vector<std::string> lines;  // upper-cased, without comments
+  std::string lastLine;
+};
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+class ArtPackFiles : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = std::filesystem::temp_directory_path() / ("quarzel_art_test_" + std::to_string(::getpid()));
+    content::Pack pack(dir_.string());
+    ok_ = content::WriteArt(pack, QUARZEL_CONTENT_DIR);
+    for (const std::string& n : pack.Written()) written_.push_back(Lower(n));
+    root_ = pack.Root();
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
+  static bool Has(const std::string& gameName) {
+    return std::find(written_.begin(), written_.end(), Lower(gameName)) != written_.end();
+  }
+  static SprImage Read(const std::string& gameName) {
+    std::string path = root_ + "/" + gameName;
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    std::vector<uint8_t> bytes;
+    SprImage img;
+    EXPECT_TRUE(content::ReadFileBytes(Lower(path), bytes) || content::ReadFileBytes(path, bytes))
+        << gameName;
+    EXPECT_TRUE(content::DecodeSpr(bytes, img)) << gameName;
+    return img;
+  }
+  static inline std::filesystem::path dir_;
+  static inline std::string root_;
+  static inline bool ok_ = false;
+  static inline std::vector<std::string> written_;
+};
+
+TEST_F(ArtPackFiles, WritesEveryPictureTheGameOpensByName) {
+  ASSERT_TRUE(ok_);
+  const char* names[] = {"menu\\smallfont.spr",    "menu\\smallfont.cnt",     "menu\\tinyfont.spr",
+                         "menu\\tinyfont.cnt",     "menu\\menu_bg.spr",       "menu\\background.spr",
+                         "menu\\qzllogo.spr",      "menu\\equipment.spr",     "menu\\save_large.spr",
+                         "menu\\load_large.spr",   "menu\\credits_large.spr", "menu\\smallselector.spr",
+                         "menu\\pda.spr",          "menu\\pda_blink.spr",     "menu\\mapbg.spr",
+                         "menu\\locator.spr",      "menu\\tickedlocator.spr", "gfx\\tiles\\city.til",
+                         "gfx\\tiles\\city.spr",   "gfx\\tiles\\harbour.til", "gfx\\tiles\\harbour.spr",
+                         "gfx\\tiles\\desert.til", "gfx\\tiles\\desert.spr",  "gfx\\digits.spr",
+                         "gfx\\haircross.spr",     "gfx\\haircross2.spr",     "gfx\\splat.spr",
+                         "gfx\\smoke1.spr",        "gfx\\rocket.spr",         "gfx\\grenade2.spr",
+                         "gfx\\jet2.spr",          "gfx\\anim\\exp4.spr",     "gfx\\anim\\largeexp.spr",
+                         "gfx\\anim\\gas.spr",     "gfx\\player9.spr",        "gfx\\terrorist1.spr",
+                         "gfx\\terrorist2.spr",    "gfx\\bigboss.spr",        "gfx\\hostage1.spr",
+                         "menu\\mainmenu.mnu",     "menu\\ingame.mnu",        "menu\\worldmap.mnu",
+                         "menu\\options.mnu",      "menu\\ingameoptions.mnu", "menu\\worldmapoptions.mnu",
+                         "menu\\askquit.mnu"};
+  for (const char* n : names) EXPECT_TRUE(Has(n)) << n;
+
+  // pictures whose place on screen is fixed by the game
+  SprImage logo = Read("menu\\qzllogo.spr");
+  EXPECT_LE(logo.width, 640);
+  EXPECT_LE(logo.height, 480);
+  for (const char* h :
+       {"menu\\equipment.spr", "menu\\save_large.spr", "menu\\load_large.spr", "menu\\credits_large.spr"}) {
+    SprImage img = Read(h);
+    EXPECT_LE(img.width, 420) << h;
+    EXPECT_LE(img.height, 110) << h;
+  }
+  SprImage digits = Read("gfx\\digits.spr");
+  EXPECT_EQ(digits.frames, 11);
+  for (const char* full : {"menu\\menu_bg.spr", "menu\\background.spr", "menu\\mapbg.spr"}) {
+    SprImage img = Read(full);
+    EXPECT_EQ(img.width, 640) << full;
+    EXPECT_EQ(img.height, 480) << full;
+  }
+  // the PDA: centred on (320, 240) with its screen round the text box and its light under the blink
+  SprImage pda = Read("menu\\pda.spr");
+  int left = 320 - pda.width / 2, top = 240 - pda.height / 2;
+  EXPECT_LE(left, 194);
+  EXPECT_LE(top, 116);
+  EXPECT_GE(left + pda.width, 450);
+  EXPECT_GE(top + pda.height, 364);
+  SprImage blink = Read("menu\\pda_blink.spr");
+  EXPECT_GE(218 - left, 0);
+  EXPECT_LE(218 - left + blink.width, pda.width);
+  EXPECT_LE(388 - top + blink.height, pda.height);
+}
+
+TEST_F(ArtPackFiles, MenuScriptsNameOnlyPicturesOfThePack) {
+  ASSERT_TRUE(ok_);
+  namespace fs = std::filesystem;
+  int scripts = 0;
+  for (const auto& e : fs::directory_iterator(fs::path(QUARZEL_CONTENT_DIR) / "menus")) {
+    if (e.path().extension() != ".mnu") continue;
+    ++scripts;
+    const std::string file = e.path().filename().string();
+    std::ifstream in(e.path());
+    std::string line, last;
+    int items = 0;
+    bool background = false, sprite = false, selector = false, canvas = false;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.find_first_not_of(" \t") != std::string::npos) last = line;
+      std::string up = line;
+      for (char& c : up) c = char(std::toupper(static_cast<unsigned char>(c)));
+      std::istringstream words(up);
+      std::string key, name;
+      if (!(words >> key) || key[0] == ';') continue;
+      EXPECT_LE(line.size(), 255u) << file;
+      if (key == "MENUITEM" || key == "SPRITE" || key == "SELECTOR" || key == "BACKGROUND" ||
+          key == "PARENTMENU") {
+        ASSERT_TRUE(bool(words >> name)) << file << ": " << line;
+        EXPECT_LE(name.size(), 31u) << file << ": " << name;
+        EXPECT_TRUE(Has(name)) << file << " names " << name << ", which the pack does not have";
+      }
+      if (key == "BACKGROUND") background = true;
+      if (key == "SPRITE") sprite = true;
+      if (key == "SELECTOR") selector = true;
+      if (key == "ITEMCANVAS") canvas = true;
+      if (key == "MENUITEM") {
+        EXPECT_TRUE(background && sprite && selector && canvas)
+            << file << ": set up the screen before the items";
+        std::string action;
+        int states = 0;
+        ASSERT_TRUE(bool(words >> action >> states)) << file << ": " << line;
+        SprImage pic = Read(name);
+        EXPECT_EQ(pic.frames, states) << file << ": " << name << " needs one frame per state";
+        bool toggle = action == "ID_SOUND" || action == "ID_AUTOQUICK" || action == "ID_SHADOWS";
+        EXPECT_EQ(states, toggle ? 2 : 1) << file << ": " << action;
+        ++items;
+      }
+    }
+    EXPECT_GE(items, 1) << file;
+    EXPECT_LE(items, 8) << file;
+    // a last line that is a comment keeps a reader that handles the final line twice from doubling an item
+    EXPECT_EQ(last.substr(last.find_first_not_of(" \t"), 1), ";") << file;
+  }
+  EXPECT_EQ(scripts, 7);
+}
+
+}  // namespace

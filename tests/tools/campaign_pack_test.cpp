@@ -1,0 +1,114 @@
+// The campaign that ships in content/: compiled as the content generator does it, then read back with a
+// reader of its own, it keeps the promises the campaign was designed to: enough missions, every goal
+// twice, all three looks and every creature kind, one large map, and a world-map order that the list
+// file already shows.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "campaign/campaign.h"
+
+#ifdef QUARZEL_CONTENT_DIR
+
+namespace {
+
+std::vector<uint8_t> ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int32_t I32(const std::vector<uint8_t>& b, size_t at) {
+  return int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+                 uint32_t(b[at + 3]) << 24);
+}
+
+struct Mission {
+  std::string file;
+  int width = 0, height = 0, goal = -1, reward = 0;
+  std::string tileSet;
+  std::vector<int> kinds;
+};
+
+// Reads a .map section by section and checks that the sections fill the file exactly.
+bool ReadMission(const std::vector<uint8_t>& b, Mission& m) {
+  if (b.size() < 124 || std::memcmp(b.data(), "GRID", 4) != 0 || I32(b, 84) != 2) return false;
+  m.width = I32(b, 4);
+  m.height = I32(b, 8);
+  m.tileSet = std::string(reinterpret_cast<const char*>(&b[12]));
+  size_t at = 124 + size_t(m.width) * size_t(m.height);
+  if (at + 4 > b.size()) return false;
+  uint32_t n = uint32_t(I32(b, at));
+  at += 4;
+  if (at + n * 32 + 2024 + 4 > b.size()) return false;
+  for (uint32_t i = 0; i < n; ++i) m.kinds.push_back(I32(b, at + i * 32));
+  at += n * 32;
+  m.goal = I32(b, at);
+  m.reward = I32(b, at + 4);
+  at += 2024;
+  uint32_t w = uint32_t(I32(b, at));
+  return at + 4 + w * 40 == b.size();
+}
+
+TEST(CampaignPack, ShippedCampaignKeepsItsPromises) {
+  std::filesystem::path out = std::filesystem::path(testing::TempDir()) / "quarzel_campaign_pack";
+  std::filesystem::remove_all(out);
+  content::Pack pack(out.string());
+  ASSERT_TRUE(content::WriteCampaign(pack, QUARZEL_CONTENT_DIR));
+
+  std::vector<uint8_t> list = ReadAll(out / "menu" / "maplist.dat");
+  std::istringstream in(std::string(list.begin(), list.end()));
+  std::vector<Mission> missions;
+  std::string file, name;
+  int x = 0, y = 0;
+  while (in >> file >> name >> x >> y) {
+    Mission m;
+    m.file = file;
+    std::string path = file;
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    ASSERT_TRUE(ReadMission(ReadAll(out / path), m)) << file;
+    missions.push_back(m);
+  }
+  ASSERT_GE(missions.size(), 10u);
+  ASSERT_LE(missions.size(), 30u);
+
+  int goals[4] = {0, 0, 0, 0};
+  std::set<std::string> looks;
+  std::set<int> kinds;
+  bool large = false;
+  for (size_t i = 0; i < missions.size(); ++i) {
+    const Mission& m = missions[i];
+    ASSERT_GE(m.goal, 0);
+    ASSERT_LE(m.goal, 3);
+    ++goals[m.goal];
+    looks.insert(m.tileSet);
+    kinds.insert(m.kinds.begin(), m.kinds.end());
+    large = large || (m.width >= 90 && m.height >= 70);
+    // the world map sorts by reward, keeping the list's order among equals: the list is already sorted
+    if (i > 0) {
+      EXPECT_LE(missions[i - 1].reward, m.reward) << m.file;
+    }
+  }
+  for (int g = 0; g < 4; ++g) EXPECT_GE(goals[g], 2) << "goal " << g;
+  EXPECT_EQ(looks, (std::set<std::string>{"gfx\\tiles\\city.til", "gfx\\tiles\\harbour.til",
+                                          "gfx\\tiles\\desert.til"}));
+  EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_TRUE(large);
+
+  // The credits file unscrambles to text without a premature end.
+  std::vector<uint8_t> credits = ReadAll(out / "menu" / "credits.dat");
+  ASSERT_FALSE(credits.empty());
+  for (uint8_t b : credits) EXPECT_NE(b, 0);
+  std::filesystem::remove_all(out);
+}
+
+}  // namespace
+
+#endif

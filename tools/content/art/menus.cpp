@@ -1,0 +1,222 @@
+// Menu pictures: the shared background, the headings of the shop, save, load and credits screens, the
+// menu item labels, selectors and decorations; and the menu scripts, copied from the sources.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "art/parts.h"
+
+namespace content::art {
+
+namespace {
+
+Canvas MenuBackground() {
+  const int W = 640, H = 480;
+  Canvas c(W, H);
+  c.FillAll([&](int x, int y) {
+    Col col = Mix(Hex(0x101A34), Hex(0x03050C), y / 480.0f);
+    // faint tactical grid, a brighter line every fourth
+    bool minor = (x % 32 == 0) || (y % 32 == 0);
+    bool major = (x % 128 == 0) || (y % 128 == 0);
+    if (major)
+      col = Add(col, 14);
+    else if (minor)
+      col = Add(col, 6);
+    // vignette
+    float dx = (x - 320) / 320.0f, dy = (y - 240) / 240.0f;
+    float v = 1.0f - 0.55f * std::pow(std::min(1.0f, (dx * dx + dy * dy) / 2.0f), 1.2f);
+    return Scale(col, v);
+  });
+  // radar emblem in the top left, beside the headings
+  const float cx = 100, cy = 72;
+  for (int r = 16; r <= 56; r += 20) c.Fill(Ring(cx, cy, r - 0.8f, r + 0.4f), Hex(0x3C6C8C), 0.55f, 3);
+  c.Fill(Ring(cx, cy, 60, 62.5f), Hex(0x6C94B4), 0.8f, 3);
+  c.Fill(Rect(cx - 62, cy - 0.5f, 124, 1), Hex(0x3C6C8C), 0.4f);
+  c.Fill(Rect(cx - 0.5f, cy - 62, 1, 124), Hex(0x3C6C8C), 0.4f);
+  // sweep: a fading wedge behind the beam
+  for (int y = int(cy - 60); y <= int(cy + 60); ++y)
+    for (int x = int(cx - 60); x <= int(cx + 60); ++x) {
+      float dx = x + 0.5f - cx, dy = y + 0.5f - cy, d = std::sqrt(dx * dx + dy * dy);
+      if (d > 59) continue;
+      float a = std::atan2(dy, dx) * 180.0f / 3.14159265f;    // -180..180, 0 = right
+      float behind = std::fmod(-35.0f - a + 720.0f, 360.0f);  // degrees behind the beam at -35
+      if (behind < 70) c.Put(x, y, Hex(0x40C080), 0.28f * (1 - behind / 70.0f));
+    }
+  c.Fill(Capsule(cx, cy, cx + 58 * std::cos(-35 * 3.14159265f / 180),
+                 cy + 58 * std::sin(-35 * 3.14159265f / 180), 0.8f),
+         Hex(0x80F0B0), 0.8f, 3);
+  // blips
+  c.Fill(Circle(cx + 30, cy - 12, 2.2f), Hex(0xA0FFC0), 0.9f, 3);
+  c.Fill(Circle(cx - 22, cy + 28, 1.8f), Hex(0x60C090), 0.6f, 3);
+  // rule under the heading area, and corner brackets round the page
+  for (int x = 196; x < 628; ++x) {
+    float k = 1 - std::fabs((x - 412) / 216.0f);
+    c.Put(x, 121, Hex(0xC8A050), 0.3f + 0.6f * k);
+    c.Put(x, 122, Hex(0x201408), 0.6f);
+  }
+  // the top corners belong to the emblem and the headings; brackets only at the foot of the page
+  Col br = Hex(0x58789C);
+  c.Fill(Rect(8, 470, 28, 2), br, 0.7f);
+  c.Fill(Rect(604, 470, 28, 2), br, 0.7f);
+  c.Fill(Rect(8, 444, 2, 28), br, 0.7f);
+  c.Fill(Rect(630, 444, 2, 28), br, 0.7f);
+  return c;
+}
+
+LabelStyle ItemStyle() {
+  LabelStyle s;
+  s.top = Hex(0xFFF4C8);
+  s.bottom = Hex(0xD8A848);
+  s.rim = Hex(0x1C1004);
+  s.outline = 2;
+  s.shadow = 2;
+  s.bevel = 0.2f;
+  return s;
+}
+
+// One picture with a frame per label, all as large as the largest; labels left-aligned, centred vertically.
+SprImage LabelFrames(FontFace& face, const std::vector<std::string>& labels, int px) {
+  std::vector<Canvas> cs;
+  int w = 0, h = 0;
+  face.SetPixelSize(px);
+  for (const std::string& l : labels) {
+    cs.push_back(StyleLabel(RenderLine(face, l, 1, true).mask, ItemStyle()));
+    w = std::max(w, cs.back().W());
+    h = std::max(h, cs.back().H());
+  }
+  std::vector<Canvas> frames;
+  for (const Canvas& c : cs) {
+    frames.emplace_back(w, h);
+    frames.back().Blit(c, 0, (h - c.H()) / 2);
+  }
+  return ToSpr(frames);
+}
+
+// The menu selector: a chevron pointing at the item, pulsing in size and glow.
+SprImage Selector() {
+  const int W = 40, H = 30, N = 8;
+  auto frames = Frames(N, W, H, [](Canvas& c, int f) {
+    float pulse = 0.5f - 0.5f * std::cos(f * 2 * 3.14159265f / N);  // 0..1..0
+    float s = 0.82f + 0.18f * pulse;
+    float cx = 20, cy = 15;
+    auto P = [&](float x, float y) { return std::make_pair(cx + (x - cx) * s, cy + (y - cy) * s); };
+    // glow halo, dithered
+    c.Fill(Ellipse(22, 15, 17 * s, 12 * s), Hex(0xF0B040), 0.15f + 0.25f * pulse, 2);
+    Shape outer = Polygon({P(6, 3), P(20, 3), P(34, 15), P(20, 27), P(6, 27), P(18, 15)});
+    c.Fill(outer, Hex(0x000000), 1);
+    Shape inner = Polygon({P(9, 5.5f), P(19, 5.5f), P(31, 15), P(19, 24.5f), P(9, 24.5f), P(20.5f, 15)});
+    c.FillFn(inner, [&](float, float y) {
+      return Mix(Mix(Hex(0xFFF4C0), Hex(0xE89830), (y - 5) / 20.0f), Hex(0xFFFFE0), 0.35f * pulse);
+    });
+  });
+  Quant q;
+  q.ditherAlpha = true;
+  return ToSpr(frames, q);
+}
+
+// The row marker of the shop and the save screen: a small arrow ending just before the text at x 130.
+SprImage SmallSelector() {
+  Canvas c(34, 11);
+  c.Fill(Polygon({{1, 2}, {22, 2}, {22, 0}, {33, 5.5f}, {22, 11}, {22, 9}, {1, 9}}), Hex(0x1C1004));
+  c.FillFn(Polygon({{2, 3.5f}, {23, 3.5f}, {23, 2}, {31, 5.5f}, {23, 9}, {23, 7.5f}, {2, 7.5f}}),
+           [](float, float y) { return Mix(Hex(0xFFF0B0), Hex(0xD09030), (y - 2) / 7.0f); });
+  return ToSpr(c);
+}
+
+}  // namespace
+
+bool CopyMenuScripts(Pack& pack, const std::string& sources) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(fs::path(sources) / "menus", ec))
+    if (e.is_regular_file() && e.path().extension() == ".mnu") files.push_back(e.path());
+  if (ec) {
+    std::fprintf(stderr, "quarzel-content: no menu scripts in %s/menus\n", sources.c_str());
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+  bool ok = !files.empty();
+  for (const fs::path& f : files) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(f.string(), bytes)) {
+      std::fprintf(stderr, "quarzel-content: cannot read %s\n", f.c_str());
+      ok = false;
+      continue;
+    }
+    ok = pack.Write("menu\\" + f.filename().string(), bytes) && ok;
+  }
+  return ok;
+}
+
+bool WriteMenus(Pack& pack, const std::string& sources) {
+  FontFace bold, cond;
+  if (!bold.Open("DejaVuSans-Bold.ttf") || !cond.Open("DejaVuSansCondensed-Bold.ttf")) {
+    std::fprintf(stderr, "quarzel-content: %s%s\n", bold.Error().c_str(), cond.Error().c_str());
+    return false;
+  }
+  bool ok = pack.WriteSpr("menu\\menu_bg.spr", ToSpr(MenuBackground(), Quant{true, false, true}));
+
+  // headings of the shop, save, load and credits screens, drawn at (200, 7): at most 420 x 110
+  MetalStyle heading;
+  heading.warm = true;
+  heading.bevel = 3;
+  heading.rim = 2;
+  heading.shadow = 3;
+  const std::pair<const char*, const char*> headings[] = {{"menu\\equipment.spr", "AUSR\xDCSTUNG"},
+                                                          {"menu\\save_large.spr", "SPEICHERN"},
+                                                          {"menu\\load_large.spr", "LADEN"},
+                                                          {"menu\\credits_large.spr", "MITWIRKENDE"}};
+  for (const auto& [name, text] : headings)
+    ok = pack.WriteSpr(name, ToSpr(MetalTextFit(bold, text, 64, 420, 110, heading, 2))) && ok;
+
+  // decorations of the menu scripts
+  MetalStyle logo;
+  logo.bevel = 4;
+  logo.rim = 2;
+  logo.shadow = 4;
+  ok =
+      pack.WriteSpr("menu\\deco_main.spr", ToSpr(MetalTextFit(bold, "QUARZEL", 84, 420, 110, logo, 3))) && ok;
+  const std::pair<const char*, const char*> decos[] = {{"menu\\deco_pause.spr", "PAUSE"},
+                                                       {"menu\\deco_options.spr", "OPTIONEN"},
+                                                       {"menu\\deco_ops.spr", "EINSATZLEITUNG"}};
+  for (const auto& [name, text] : decos)
+    ok = pack.WriteSpr(name, ToSpr(MetalTextFit(bold, text, 56, 420, 90, heading, 1))) && ok;
+  // the quit question on two lines, so it can be as large as the other headings
+  Canvas q1 = MetalText(bold, "SPIEL WIRKLICH", 44, heading, 1),
+         q2 = MetalText(bold, "BEENDEN?", 44, heading, 1);
+  Canvas question(std::max(q1.W(), q2.W()), q1.H() + q2.H() + 2);
+  question.Blit(q1, 0, 0);
+  question.Blit(q2, 0, q1.H() + 2);
+  ok = pack.WriteSpr("menu\\deco_quit.spr", ToSpr(question)) && ok;
+
+  ok = pack.WriteSpr("menu\\selector.spr", Selector()) && ok;
+  ok = pack.WriteSpr("menu\\smallselector.spr", SmallSelector()) && ok;
+
+  // item labels: one frame per state
+  const int px = 27;
+  const std::pair<const char*, std::vector<std::string>> items[] = {
+      {"menu\\i_newgame.spr", {"NEUES SPIEL"}},
+      {"menu\\i_loadgame.spr", {"SPIEL LADEN"}},
+      {"menu\\i_savegame.spr", {"SPIEL SPEICHERN"}},
+      {"menu\\i_options.spr", {"OPTIONEN"}},
+      {"menu\\i_credits.spr", {"MITWIRKENDE"}},
+      {"menu\\i_quit.spr", {"BEENDEN"}},
+      {"menu\\i_resume.spr", {"WEITER"}},
+      {"menu\\i_back.spr",
+       {"ZUR\xDC"
+        "CK"}},
+      {"menu\\i_yes.spr", {"JA"}},
+      {"menu\\i_no.spr", {"NEIN"}},
+      {"menu\\i_sound.spr", {"SOUND: AUS", "SOUND: AN"}},
+      {"menu\\i_autoquick.spr", {"AUTO-QUICKSAVE: AUS", "AUTO-QUICKSAVE: AN"}},
+      {"menu\\i_shadows.spr", {"SCHATTEN: AUS", "SCHATTEN: AN"}},
+  };
+  for (const auto& [name, labels] : items) ok = pack.WriteSpr(name, LabelFrames(bold, labels, px)) && ok;
+
+  ok = CopyMenuScripts(pack, sources) && ok;
+  return ok;
+}
+
+}  // namespace content::art

@@ -1,0 +1,316 @@
+// Pure map questions shared by the campaign compiler, its tests and any later content check in the
+// game: tile flags of the default tile sets, walking routes over the tile grid, the game's sight-line
+// walk, the designator's aim point and straight patrol walks. Header-only and free of the tool's other
+// code, so whoever includes it links nothing else.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace maprules {
+
+constexpr uint32_t TILE_WALKABLE = 1;
+constexpr uint32_t TILE_TRANSPARENT = 2;
+constexpr uint32_t TILE_SOLID = 4;
+constexpr uint32_t TILE_RUBBLE = 8;
+
+constexpr int kTileTypeCount = 16;
+constexpr int kTileSize = 32;
+
+// The 16 tile types that every tile set of the default pack holds in this order.
+struct TileTypeInfo {
+  std::string_view name;
+  uint32_t flags;
+};
+constexpr std::array<TileTypeInfo, kTileTypeCount> kTileTypes = {{
+    {"void", 4},
+    {"floor", 3},
+    {"floor2", 3},
+    {"floor3", 3},
+    {"wall", 4},
+    {"wall2", 4},
+    {"window", 6},
+    {"water", 2},
+    {"crate", 4},
+    {"door", 3},
+    {"rubble", 11},
+    {"rubble2", 11},
+    {"path", 3},
+    {"fence", 2},
+    {"marking", 3},
+    {"pillar", 4},
+}};
+
+// Index of a tile type by name, or -1.
+inline int TileTypeByName(std::string_view name) {
+  for (int i = 0; i < kTileTypeCount; ++i)
+    if (kTileTypes[size_t(i)].name == name) return i;
+  return -1;
+}
+
+struct Cell {
+  int col = 0;
+  int row = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+struct Point {
+  double x = 0;
+  double y = 0;
+};
+
+// Tile rectangle, both corners included.
+struct Zone {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool Contains(Cell c) const { return c.col >= left && c.col <= right && c.row >= top && c.row <= bottom; }
+};
+
+inline Point CellCentre(Cell c) {
+  return {c.col * 32.0 + 16.0, c.row * 32.0 + 16.0};
+}
+
+// The game's rounding rule: halves go up for positive values; negative values always round down.
+inline int RoundToInt(double v) {
+  double f = std::fmod(v, 1.0);
+  return int(f >= 0.5 ? std::ceil(v) : std::floor(v));
+}
+
+// Tile under a pixel point, the way creatures and the zone test take it (rounding, then a floor
+// division by 32).
+inline Cell CellOf(Point p) {
+  return {RoundToInt(p.x) >> 5, RoundToInt(p.y) >> 5};
+}
+
+// Eight-direction length in which a diagonal step counts 1.5 (the AI's sight range uses it).
+inline double Distance8(Point a, Point b) {
+  double dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y);
+  double big = std::max(dx, dy), small = std::min(dx, dy);
+  return small == 0 ? big : (big - small) + small * 1.5;
+}
+
+// Direction from a to b in degrees: 0 up the screen, 90 right, clockwise; -1 when a equals b.
+inline double AngleTo(Point a, Point b) {
+  double dx = b.x - a.x, dy = -(b.y - a.y);
+  if (dx == 0) return dy > 0 ? 0.0 : (dy < 0 ? 180.0 : -1.0);
+  if (dy == 0) return dx > 0 ? 90.0 : 270.0;
+  double d = std::atan(dx / dy) * 180.0 / 3.14159265358979323846;
+  if (dy < 0) return d + 180.0;
+  return dx > 0 ? d : d + 360.0;
+}
+
+// Signed turn from a to b in [-180, 180].
+inline double AngleDiff(double a, double b) {
+  while (a < 0) a += 360;
+  while (a >= 360) a -= 360;
+  while (b < 0) b += 360;
+  while (b >= 360) b -= 360;
+  double d = b - a;
+  if (std::fabs(d) <= 180) return d;
+  return d < 0 ? d + 360 : d - 360;
+}
+
+// Unit step of a whole-degree heading.
+inline Point Direction(int degrees) {
+  double r = (((degrees % 360) + 360) % 360) * 3.14159265358979323846 / 180.0;
+  return {std::sin(r), -std::cos(r)};
+}
+
+// A map's tile grid with the flags of the default tile sets.
+struct TileGrid {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> tiles;  // row by row
+
+  bool Inside(Cell c) const { return c.col >= 0 && c.row >= 0 && c.col < width && c.row < height; }
+  // Flags of a tile; outside the grid only TILE_SOLID, as the game answers. A byte beyond the table
+  // has no flags.
+  uint32_t Flags(Cell c) const {
+    if (!Inside(c)) return TILE_SOLID;
+    uint8_t t = tiles[size_t(c.row) * size_t(width) + size_t(c.col)];
+    return t < kTileTypeCount ? kTileTypes[t].flags : 0;
+  }
+  bool Walkable(Cell c) const { return (Flags(c) & TILE_WALKABLE) != 0; }
+  bool Transparent(Cell c) const { return (Flags(c) & TILE_TRANSPARENT) != 0; }
+  size_t IndexOf(Cell c) const { return size_t(c.row) * size_t(width) + size_t(c.col); }
+};
+
+// One step of a walking route: into a walkable tile inside the grid; a diagonal step only where at
+// least one of the two orthogonal tiles beside it is walkable (a route may cut one corner, never squeeze
+// between two blocked tiles). This is the neighbour rule of the creatures' path search.
+inline bool CanStep(const TileGrid& g, Cell from, int dc, int dr) {
+  Cell to{from.col + dc, from.row + dr};
+  if (!g.Inside(to) || !g.Walkable(to)) return false;
+  if (dc != 0 && dr != 0)
+    return g.Walkable({from.col + dc, from.row}) || g.Walkable({from.col, from.row + dr});
+  return true;
+}
+
+// Steps of the shortest walking route from `start` to every tile; -1 where no route leads. Empty when
+// the start itself is not walkable.
+inline std::vector<int> RouteSteps(const TileGrid& g, Cell start) {
+  std::vector<int> steps(g.tiles.size(), -1);
+  if (!g.Inside(start) || !g.Walkable(start)) return steps;
+  std::deque<Cell> open{start};
+  steps[g.IndexOf(start)] = 0;
+  while (!open.empty()) {
+    Cell c = open.front();
+    open.pop_front();
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int dc = -1; dc <= 1; ++dc) {
+        if ((dc == 0 && dr == 0) || !CanStep(g, c, dc, dr)) continue;
+        Cell n{c.col + dc, c.row + dr};
+        int& s = steps[g.IndexOf(n)];
+        if (s >= 0) continue;
+        s = steps[g.IndexOf(c)] + 1;
+        open.push_back(n);
+      }
+  }
+  return steps;
+}
+
+inline bool RouteExists(const TileGrid& g, Cell from, Cell to) {
+  if (!g.Inside(to)) return false;
+  std::vector<int> s = RouteSteps(g, from);
+  return s[g.IndexOf(to)] >= 0;
+}
+
+// True when a walking route leads from `from` onto any tile of the zone.
+inline bool RouteIntoZone(const TileGrid& g, Cell from, const Zone& z) {
+  std::vector<int> s = RouteSteps(g, from);
+  for (int r = std::max(0, z.top); r <= std::min(g.height - 1, z.bottom); ++r)
+    for (int c = std::max(0, z.left); c <= std::min(g.width - 1, z.right); ++c)
+      if (s[g.IndexOf({c, r})] >= 0) return true;
+  return false;
+}
+
+// The game's sight-line walk: both ends rounded to whole pixels, Bresenham from start to end, and at
+// every 16th point (from the start point on) the tile under it (a division by 32 towards zero) is
+// tested when it differs from the last tested one. True when every tested tile has all bits of `mask`;
+// otherwise false, with the blocking point in `blocked`.
+inline bool SightLine(const TileGrid& g, Point from, Point to, uint32_t mask, Point* blocked = nullptr) {
+  int x = RoundToInt(from.x), y = RoundToInt(from.y);
+  int x1 = RoundToInt(to.x), y1 = RoundToInt(to.y);
+  int dx = std::abs(x1 - x), dy = -std::abs(y1 - y);
+  int sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
+  int err = dx + dy;
+  std::optional<Cell> last;
+  for (int i = 0;; ++i) {
+    if (i % 16 == 0) {
+      Cell c{x / 32, y / 32};
+      if (!last || !(*last == c)) {
+        last = c;
+        if ((g.Flags(c) & mask) != mask) {
+          if (blocked) *blocked = {double(x), double(y)};
+          return false;
+        }
+      }
+    }
+    if (x == x1 && y == y1) break;
+    int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+  return true;
+}
+
+// Length of the laser aim of the sniper rifle and the target designator.
+constexpr double kAimLength = 750.0;
+
+// Where the laser aim from `from` along a whole-degree heading ends: 750 pixels out, or at the point
+// where the first tile that is not transparent stops it.
+inline Point AimPoint(const TileGrid& g, Point from, int degrees) {
+  Point d = Direction(degrees);
+  Point far{from.x + kAimLength * d.x, from.y + kAimLength * d.y};
+  Point hit = far;
+  if (!SightLine(g, from, far, TILE_TRANSPARENT, &hit)) return hit;
+  return far;
+}
+
+// The headings the player can hold with the designator: it starts a mission facing 180 degrees and
+// turns in steps of 9 or 4.5 degrees, so its whole-degree aim is a multiple of 4.5 rounded.
+inline std::vector<int> DesignatorHeadings() {
+  std::vector<int> out;
+  for (int k = 0; k < 80; ++k) out.push_back(RoundToInt(180.0 + k * 4.5) % 360);
+  return out;
+}
+
+struct AimWitness {
+  Cell stand;
+  int degrees = 0;
+  Point aim;
+};
+
+// A place from which the designator's aim point falls into the zone: the player stands on the centre of
+// a tile that `standable` allows and holds one of the designator headings. None when there is no such
+// place.
+template <class Standable>
+std::optional<AimWitness> FindZoneAim(const TileGrid& g, const Zone& z, Standable standable) {
+  std::vector<int> headings = DesignatorHeadings();
+  Point corners[4] = {{z.left * 32.0, z.top * 32.0},
+                      {(z.right + 1) * 32.0, z.top * 32.0},
+                      {z.left * 32.0, (z.bottom + 1) * 32.0},
+                      {(z.right + 1) * 32.0, (z.bottom + 1) * 32.0}};
+  for (int r = 0; r < g.height; ++r)
+    for (int c = 0; c < g.width; ++c) {
+      Cell stand{c, r};
+      if (!g.Walkable(stand) || !standable(stand)) continue;
+      Point p = CellCentre(stand);
+      // Only headings that point between the zone's corners can end in it.
+      double nearest = 1e9;
+      for (const Point& k : corners) nearest = std::min(nearest, std::hypot(k.x - p.x, k.y - p.y));
+      if (!z.Contains(stand) && nearest > kAimLength + 64) continue;
+      double centre = AngleTo(p, {(z.left + z.right + 1) * 16.0, (z.top + z.bottom + 1) * 16.0});
+      double spread = 0;
+      for (const Point& k : corners) spread = std::max(spread, std::fabs(AngleDiff(centre, AngleTo(p, k))));
+      for (int h : headings) {
+        if (centre >= 0 && !z.Contains(stand) && std::fabs(AngleDiff(centre, h)) > spread + 1) continue;
+        Point aim = AimPoint(g, p, h);
+        if (z.Contains(CellOf(aim))) return AimWitness{stand, h, aim};
+      }
+    }
+  return std::nullopt;
+}
+
+// Whether a creature walking straight from `from` to `to` keeps its four probe points (`probe` pixels
+// right, left, up and down of its centre) on walkable tiles all the way: patrols walk straight between
+// their waypoints, without a path search.
+inline bool StraightWalkClear(const TileGrid& g, Point from, Point to, double probe = 8.0) {
+  double len = std::hypot(to.x - from.x, to.y - from.y);
+  int steps = std::max(1, int(std::ceil(len)));
+  for (int i = 0; i <= steps; ++i) {
+    double t = double(i) / steps;
+    Point p{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+    const Point probes[4] = {{p.x + probe, p.y}, {p.x - probe, p.y}, {p.x, p.y - probe}, {p.x, p.y + probe}};
+    for (const Point& q : probes)
+      if (!g.Walkable(CellOf(q))) return false;
+  }
+  return true;
+}
+
+// An AI creature's view: within half its 120-degree cone, a free sight line, and at most 400 pixels of
+// eight-direction distance.
+constexpr double kSightRange = 400.0;
+constexpr double kFieldOfView = 120.0;
+
+inline bool CreatureSees(const TileGrid& g, Point eye, double facing, Point target) {
+  if (std::fabs(AngleDiff(facing, AngleTo(eye, target))) > kFieldOfView * 0.5) return false;
+  if (!SightLine(g, eye, target, TILE_TRANSPARENT)) return false;
+  return Distance8(eye, target) <= kSightRange;
+}
+
+}  // namespace maprules

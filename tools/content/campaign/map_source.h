@@ -1,0 +1,121 @@
+// The campaign's text maps: parsing a source (content/maps/README.md describes the format), checking that
+// the mission it describes can be played and won, and encoding it as a binary .map file.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "campaign/map_rules.h"
+
+namespace content {
+
+// Creature kinds of the .map format, by their source names.
+enum CreatureKind {
+  KIND_TERRORIST1 = 0,
+  KIND_BOSS_MG = 1,
+  KIND_BOSS_PISTOL = 2,
+  KIND_BOSS_KNIFE = 3,
+  KIND_HOSTAGE = 4,
+  KIND_GUARD1 = 5,
+  KIND_TERRORIST2 = 6,
+  KIND_GUARD2 = 7,
+};
+constexpr int kCreatureKindCount = 8;
+extern const char* const kCreatureKindNames[kCreatureKindCount];
+
+enum MissionGoal {
+  GOAL_ELIMINATE_ALL = 0,
+  GOAL_KILL_TARGET = 1,
+  GOAL_RESCUE_HOSTAGE = 2,
+  GOAL_AIR_STRIKE = 3,
+};
+extern const char* const kGoalNames[4];
+
+// Layout limits.
+constexpr int kMinMapWidth = 30, kMinMapHeight = 20;
+constexpr int kMaxMapWidth = 100, kMaxMapHeight = 80;
+constexpr size_t kNameField = 16;        // waypoint names: 15 characters and the terminator
+constexpr size_t kTileSetField = 64;     // tile-set file name in the header
+constexpr size_t kBriefingField = 2000;  // briefing text in the mission block
+constexpr size_t kMaxBriefingBytes = kBriefingField - 1;
+// The world map types the briefing under the payment line in about seven lines of its tiny font.
+constexpr int kBriefingLineChars = 88;
+constexpr int kMaxBriefingLines = 6;
+
+constexpr size_t kMapHeaderSize = 124;
+constexpr size_t kPlacementSize = 32;
+constexpr size_t kMissionInfoSize = 2024;
+constexpr size_t kWaypointSize = 40;
+
+struct MapCreature {
+  int kind = 0;
+  maprules::Cell cell;
+  int facing = 0;
+  std::string waypoint;  // first waypoint, empty for none
+  bool stands = false;   // meant to hold its place (a guard at its post, a boss, a waiting hostage)
+  int line = 0;
+};
+
+struct MapWaypoint {
+  std::string name;
+  maprules::Cell cell;
+  std::string next;  // empty for none
+  int line = 0;
+};
+
+struct MapSource {
+  std::string file;  // used in messages
+  std::string look;  // city, harbour or desert
+  std::map<char, int> legend;
+  std::vector<std::string> rows;
+  int gridLine = 0;  // source line of the first grid row
+  maprules::Cell start{-1, -1};
+  std::vector<MapCreature> creatures;
+  std::vector<MapWaypoint> waypoints;
+  int goal = -1;
+  int reward = -1;
+  maprules::Zone zone;
+  bool hasZone = false;
+  std::string briefing;  // Windows-1252
+  int lookLine = 0, startLine = 0, goalLine = 0, rewardLine = 0, zoneLine = 0, briefingLine = 0;
+  int lastLine = 0;
+
+  maprules::TileGrid grid;  // filled by ParseMapSource when the grid is sound
+};
+
+// The looks of the default pack and their tile-set files.
+bool IsKnownLook(const std::string& look);
+std::string TileSetFileOf(const std::string& look);  // gfx\tiles\<look>.til
+
+// The grid characters every source knows without a legend line.
+const std::map<char, int>& DefaultLegend();
+
+// Reads a source. Every problem is appended to `errors` as "file:line: reason"; true when there was none.
+bool ParseMapSource(const std::string& file, const std::string& text, MapSource& out,
+                    std::vector<std::string>& errors);
+
+// Checks that the parsed map is a mission that can be played and won; appends "file:line: reason" for
+// each fault and returns true when there was none.
+bool CheckMapSource(const MapSource& map, std::vector<std::string>& errors);
+
+// The briefing as the world map wraps it into lines of kBriefingLineChars characters (after its
+// upper-casing, which keeps the length).
+std::vector<std::string> WrapBriefing(const std::string& text, int lineChars = kBriefingLineChars);
+
+// The binary .map file of a checked source.
+std::vector<uint8_t> EncodeMap(const MapSource& map);
+
+struct CompiledMap {
+  std::string name;  // file stem: the map is written as maps\<name>.map
+  MapSource source;
+  std::vector<uint8_t> bytes;
+};
+
+// Parse, check and encode in one go. `file` is the path used in messages; the stem of its last
+// component names the map.
+bool CompileMapSource(const std::string& file, const std::string& text, CompiledMap& out,
+                      std::vector<std::string>& errors);
+
+}  // namespace content

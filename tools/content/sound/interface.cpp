@@ -1,0 +1,50 @@
+// Interface sounds: soft, clean tones that sit under the game's sounds instead of competing with them.
+#include <cmath>
+
+#include "sound/designs.h"
+#include "sound/effects.h"
+#include "sound/filters.h"
+
+namespace content::sound {
+
+// A sine with a touch of third harmonic (a rounded square: electronic but not harsh), with smooth edges.
+static Signal Tone(double seconds, double freq, double attack, double release, double third) {
+  const int n = Samples(seconds);
+  Signal s(size_t(n), 0.0f);
+  for (int i = 0; i < n; ++i) {
+    double t = TimeOf(i), x = 2 * kPi * freq * t;
+    s[size_t(i)] =
+        float((std::sin(x) + third * std::sin(3 * x)) * Bump(t, 0, attack, seconds - release, seconds));
+  }
+  return s;
+}
+
+Signal MessageBeep() {
+  // Two rising notes, G6 then C7: "new message".
+  Signal out = Tone(0.055, 1568, 0.003, 0.012, 0.18);
+  MixInto(out, Tone(0.08, 2093, 0.003, 0.03, 0.18), 1.0, Samples(0.067));
+  Room room;
+  room.size = 0.5;
+  room.wet = 0.08;
+  room.tail = 0.1;
+  room.spread = 0.6;
+  return AddRoom(out, room);
+}
+
+Signal LowTick() {
+  // A soft, low, slightly falling blip, quick to die: it repeats twice a second while the map moves.
+  const double len = 0.07;
+  Signal out = SineSweep(Samples(len), [](double t) { return 470 + 130 * std::exp(-t / 0.02); });
+  Signal second = SineSweep(Samples(len), [](double t) { return 2 * (470 + 130 * std::exp(-t / 0.02)); });
+  MixInto(out, second, 0.15);
+  Shape(out, [](double t) { return Strike(t, 0, 0.002, 0.014); });
+  Apply(out, Biquad::LowPass(2500, 0.7));
+  return out;
+}
+
+Signal LetterBlip() {
+  // One per typed letter, some 33 a second: shorter than a frame so they never run into each other.
+  return Tone(0.018, 1250, 0.002, 0.009, 0.1);
+}
+
+}  // namespace content::sound
