@@ -13,6 +13,7 @@
 #include "math/geometry.h"
 #include "platform/files.h"
 #include "sound/sound.h"
+#include "weapons/weapon.h"
 
 namespace app {
 namespace {
@@ -290,6 +291,45 @@ void ResetCampaign() {
   game->campaign.money = 600;
   game->campaign.owned[2] = 1;
   game->campaign.owned[7] = 1;
+}
+
+void GiveFullLoadout(CampaignRecord& record) {
+  for (int slot : {0, 1, 2, 3, 4, 7}) record.owned[slot] = 1;
+  // Every firearm loaded, the shop's most spare magazines, eight grenades and the silencer.
+  for (int i = 0; i < kShopItems; ++i) {
+    const ShopItem& item = ItemTable[i];
+    if (item.kind == ITEM_AMMUNITION && item.slotOrBits != SLOT_GRENADES)
+      record.ammo[item.slotOrBits].magazines = item.maxHeld;
+    if (item.kind == ITEM_ACCESSORY) record.accessoryBits |= item.slotOrBits;
+  }
+  for (int slot : {0, 1, 3, 4}) {
+    std::unique_ptr<Weapon> w = CreateWeaponForSlot(slot, nullptr);
+    record.ammo[slot].rounds = w ? w->MagazineSize() : 0;
+  }
+  record.ammo[SLOT_GRENADES].rounds = 8;
+}
+
+bool StartMission(const std::string& map, bool fullLoadout) {
+  std::string name = map;
+  for (char& c : name)
+    if (c == '/') c = '\\';
+  if (name.find('\\') == std::string::npos) name = "maps\\" + name;
+  if (name.size() < 4 || name.compare(name.size() - 4, 4, ".map") != 0) name += ".map";
+  if (!files::IsSafeName(name) || name.size() > 63) return false;
+  ResetCampaign();
+  for (int i = 0; i < 3; ++i) game->campaign.missionStatus[i] = MISSION_OPEN;
+  if (fullLoadout) GiveFullLoadout(game->campaign);
+  game->titleScreen.reset();
+  game->menuSprites.reset();
+  game->gameSprites = std::make_unique<SpriteCache>();
+  game->level.reset();
+  game->level = std::make_unique<Level>();
+  if (!game->level->Load(name.c_str())) {
+    game->level.reset();
+    return false;
+  }
+  game->gameMode = MODE_MISSION;
+  return true;
 }
 
 }  // namespace app

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "app/game_globals.h"
 
 #include "platform/platform.h"
 
@@ -27,6 +30,14 @@ void Shutdown();
 void ResetCampaign();
 // Shows a message box and ends the process with `code`.
 [[noreturn]] void FatalError(const char* text, const char* caption, int code);
+
+// Starts the mission of a map file straight away, as after a new game: a fresh campaign (with every
+// weapon the shop sells, full magazines and spare ones when `fullLoadout`), a fresh game sprite cache and
+// a new Level in game mode 0. `map` is a map name ("m01"), file name ("m01.map") or game name
+// ("maps\m01.map"). False when the map cannot be loaded.
+bool StartMission(const std::string& map, bool fullLoadout);
+// The campaign of `--loadout full`.
+void GiveFullLoadout(CampaignRecord& record);
 
 // Frames run since start-up (for the script runner and tests).
 uint64_t FramesRun();

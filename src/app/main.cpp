@@ -22,6 +22,8 @@ void PrintHelp() {
       "  --user-dir DIR    where options and saved games are kept (default: ~/.local/share/quarzel)\n"
       "  --fullscreen      desktop full screen instead of a window\n"
       "  --scale N         window scale (default: the largest that fits the desktop)\n"
+      "  --map NAME        start straight in the mission of maps\\NAME.map (a fresh campaign)\n"
+      "  --loadout full    with --map: every weapon the shop sells, full magazines, spare ones, grenades\n"
       "  --headless        no window: run a script (with --script)\n"
       "  --script FILE     the script for --headless: wait N, press VK, down VK, up VK,\n"
       "                    shot FILE.png, expect-mode N, dump FILE.json, # comments\n"
@@ -48,7 +50,8 @@ std::string ExecutableDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dataDir, userDir, script;
+  std::string dataDir, userDir, script, map;
+  bool fullLoadout = false;
   bool headless = false;
   platform::sdl::SdlOptions sdl;
   ScriptOptions scriptOptions;
@@ -76,6 +79,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quarzel: --scale takes a number from 1 to 16\n");
         return 2;
       }
+    } else if (a == "--map") {
+      map = value("a map name");
+    } else if (a == "--loadout") {
+      std::string kind = value("a loadout (full)");
+      if (kind != "full") {
+        std::fprintf(stderr, "quarzel: the only loadout is \"full\"\n");
+        return 2;
+      }
+      fullLoadout = true;
     } else if (a == "--headless") {
       headless = true;
     } else if (a == "--script") {
@@ -100,7 +112,17 @@ int main(int argc, char** argv) {
   files::SetDataDir(dataDir);
   files::SetUserDir(userDir.empty() ? files::DefaultUserDir() : userDir);
 
+  if (fullLoadout && map.empty()) {
+    std::fprintf(stderr, "quarzel: --loadout needs --map\n");
+    return 2;
+  }
+  auto startMap = [&]() {
+    if (map.empty() || app::StartMission(map, fullLoadout)) return true;
+    std::fprintf(stderr, "quarzel: cannot load the map %s\n", map.c_str());
+    return false;
+  };
   if (headless) {
+    scriptOptions.afterStartup = startMap;
     if (script.empty()) {
       std::fprintf(stderr, "quarzel: --headless needs --script FILE\n");
       return 2;
@@ -114,5 +136,6 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::BackendFactory> backend = platform::sdl::MakeSdlBackend(sdl);
   int code = 0;
   if (!app::Startup(*backend, code)) return code;
+  if (!startMap()) return 1;
   return app::RunMainLoop();
 }

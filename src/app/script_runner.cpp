@@ -52,6 +52,8 @@ int ParseVirtualKey(const std::string& text) {
   if (up.size() >= 2 && up[0] == 'F' && ParseInt(up.substr(1), n) && n >= 1 && n <= 12) return 111 + int(n);
   if (up.size() == 4 && up.compare(0, 3, "NUM") == 0 && up[3] >= '0' && up[3] <= '9')
     return 96 + (up[3] - '0');
+  if (up.size() == 6 && up.compare(0, 5, "DIGIT") == 0 && up[5] >= '0' && up[5] <= '9')
+    return '0' + (up[5] - '0');
   return -1;
 }
 
@@ -91,7 +93,7 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
   platform::headless::HeadlessBackend backend(options.config);
   int code = 0;
   if (!app::Startup(backend, code)) return code ? code : 1;
-  if (options.afterStartup) options.afterStartup();
+  if (options.afterStartup && !options.afterStartup()) return 1;
   platform::headless::HeadlessHost* host = backend.host;
   bool running = true;
   int gameCode = 0;

@@ -8,7 +8,7 @@
 //   dump FILE.json  the game state as JSON
 //   # ...           a comment
 // VK is a virtual-key code, or a name: a letter A..Z, ENTER, ESC, SPACE, TAB, BACKSPACE, SHIFT, CTRL, ALT,
-// LEFT, UP, RIGHT, DOWN, F1..F12, NUM0..NUM9.
+// LEFT, UP, RIGHT, DOWN, F1..F12, NUM0..NUM9 (keypad), DIGIT0..DIGIT9 (the number row).
 #pragma once
 
 #include <functional>
@@ -19,8 +19,9 @@
 
 struct ScriptOptions {
   platform::headless::HeadlessConfig config;
-  // Runs right after the start-up, before the first line (for example to start a mission).
-  std::function<void()> afterStartup;
+  // Runs right after the start-up, before the first line (for example to start a mission); false ends
+  // the run with exit code 1.
+  std::function<bool()> afterStartup;
 };
 
 // Exit codes: 0 at the end of the script, 2 for a malformed line, 3 for a failed expectation; the

@@ -15,10 +15,11 @@ CreditsScreen::CreditsScreen() {
   std::optional<std::vector<uint8_t>> bytes = ReadWholeFile("menu\\credits.dat");
   if (bytes) {
     textSize = int32_t(bytes->size()) + 1;
-    // Unscrambled up to the first stored zero byte, which ends the text.
+    // Every byte is unscrambled. A stored zero byte is a scrambled "k", not the end of the text:
+    // stopping there would cut the credits short at their first k.
     for (uint8_t b : *bytes) {
-      if (b == 0) break;
       char c = char(b ^ 0x6B);
+      if (c == 0) break;
       if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
       text.push_back(c);
     }

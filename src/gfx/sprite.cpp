@@ -1,5 +1,6 @@
 #include "gfx/sprite.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "app/game_globals.h"
@@ -21,8 +22,13 @@ int Sprite::LoadFromMemory(const uint8_t* data, size_t size) {
   if (!in.Bytes(magic, 4) || std::memcmp(magic, "SPR ", 4) != 0) return 0;
   if (!in.U32(w) || !in.U32(h) || !in.U32(f) || !in.U32(flags)) return 0;
   if (w == 0 || h == 0 || f == 0) return 0;
-  uint64_t n = uint64_t(w) * h * f;  // at most 2^96 in theory: compare against the bytes first
-  if (w > 0x7FFFFFFF || h > 0x7FFFFFFF || f > 0x7FFFFFFF || n > in.Remaining() / 2) return 0;
+  // The pixel count is checked against the bytes that remain one factor at a time, so a forged header
+  // cannot wrap the product around.
+  const uint64_t fit = in.Remaining() / 2;
+  uint64_t n = uint64_t(w) * h;
+  if (w > fit || h > fit || n > fit) return 0;
+  n *= f;
+  if (f > fit || n > fit) return 0;
   const uint8_t* src = in.Take(size_t(n) * 2);
   // The frame-range table must be whole; a table that would reach past the end fails the load.
   std::vector<FrameRange> table;
@@ -54,34 +60,46 @@ int Sprite::LoadFromMemory(const uint8_t* data, size_t size) {
   return 1;
 }
 
-void Sprite::BuildRuns() {
-  rowRuns_.clear();
-  runs_.clear();
-  if (!transparent || pixels.empty()) return;
-  size_t rows = size_t(height) * frameCount;
-  rowRuns_.reserve(rows + 1);
-  for (size_t r = 0; r < rows; ++r) {
-    rowRuns_.push_back(uint32_t(runs_.size() / 2));
-    const uint16_t* row = pixels.data() + r * width;
+const Sprite::FrameRuns& Sprite::RunsOf(int32_t frame) const {
+  if (runTables_.size() != size_t(frameCount)) runTables_.assign(size_t(frameCount), FrameRuns());
+  FrameRuns& t = runTables_[size_t(frame)];
+  if (t.built) return t;
+  t.built = true;
+  t.usable = width <= 0xFFFF;
+  if (!t.usable) return t;
+  t.rowStart.reserve(size_t(height) + 1);
+  const uint16_t* px = FramePixels(frame);
+  for (int32_t r = 0; r < height; ++r) {
+    t.rowStart.push_back(uint32_t(t.runs.size()));
+    const uint16_t* row = px + size_t(r) * width;
     int32_t c = 0;
     while (c < width) {
       while (c < width && row[c] == kTransparentKey) ++c;
       int32_t start = c;
-      while (c < width && row[c] != kTransparentKey && c - start < 0xFFFF) ++c;
-      if (c > start) {
-        // Runs longer than 16 bits are split; columns beyond 16 bits fall back to the pixel loop.
-        if (start > 0xFFFF) {
-          rowRuns_.clear();
-          runs_.clear();
-          return;
-        }
-        runs_.push_back(uint16_t(start));
-        runs_.push_back(uint16_t(c - start));
-      }
+      while (c < width && row[c] != kTransparentKey) ++c;
+      if (c > start) t.runs.push_back(uint32_t(start) << 16 | uint32_t(c - start));
     }
   }
-  rowRuns_.push_back(uint32_t(runs_.size() / 2));
+  t.rowStart.push_back(uint32_t(t.runs.size()));
+  return t;
 }
+
+namespace {
+// Copies a short run of pixels with 128-bit moves; the last move may overlap the one before it, which
+// writes the same pixels twice instead of finishing pixel by pixel.
+inline void CopyRun(uint16_t* dst, const uint16_t* src, int32_t n) {
+  if (n >= 8) {
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) std::memcpy(dst + i, src + i, 16);
+    if (i < n) std::memcpy(dst + n - 8, src + n - 8, 16);
+  } else if (n >= 4) {
+    std::memcpy(dst, src, 8);
+    std::memcpy(dst + n - 4, src + n - 4, 8);
+  } else {
+    for (int32_t i = 0; i < n; ++i) dst[i] = src[i];
+  }
+}
+}  // namespace
 
 bool Sprite::ClipTo(int32_t x, int32_t y, int pitch, int clipHeight, int32_t& frame, Clip& c) const {
   if (pixels.empty()) return false;
@@ -111,17 +129,32 @@ void Sprite::Draw(uint16_t* dst, int32_t x, int32_t y, int pitch, int clipHeight
       std::memcpy(out + size_t(r) * pitch, src + size_t(r) * width, size_t(c.cols) * 2);
     return;
   }
-  if (!rowRuns_.empty()) {
+  const FrameRuns& runs = RunsOf(frame);
+  if (runs.usable) {
+    const uint16_t* frameStart = FramePixels(frame);
+    const uint32_t* table = runs.runs.data();
+    const uint32_t* rowStart = runs.rowStart.data() + c.row0;
+    if (c.col0 == 0 && c.cols == width) {
+      // Not cut at the sides: every run is copied whole.
+      for (int32_t r = 0; r < c.rows; ++r) {
+        const uint16_t* srcRow = frameStart + size_t(c.row0 + r) * width;
+        uint16_t* dstRow = out + size_t(r) * pitch;
+        for (uint32_t k = rowStart[r], end = rowStart[r + 1]; k < end; ++k) {
+          const uint32_t v = table[k], start = v >> 16;
+          CopyRun(dstRow + start, srcRow + start, int32_t(v & 0xFFFF));
+        }
+      }
+      return;
+    }
     const int32_t colEnd = c.col0 + c.cols;
-    size_t rowIndex = size_t(frame) * height + c.row0;
-    for (int32_t r = 0; r < c.rows; ++r, ++rowIndex) {
-      const uint16_t* srcRow = FramePixels(frame) + (size_t(c.row0) + r) * width;
+    for (int32_t r = 0; r < c.rows; ++r) {
+      const uint16_t* srcRow = frameStart + size_t(c.row0 + r) * width;
       uint16_t* dstRow = out + size_t(r) * pitch;
-      for (uint32_t k = rowRuns_[rowIndex]; k < rowRuns_[rowIndex + 1]; ++k) {
-        int32_t s = runs_[2 * k], e = s + runs_[2 * k + 1];
-        if (s < c.col0) s = c.col0;
+      for (uint32_t k = rowStart[r], end = rowStart[r + 1]; k < end; ++k) {
+        int32_t s0 = int32_t(table[k] >> 16), e = s0 + int32_t(table[k] & 0xFFFF);
+        if (s0 < c.col0) s0 = c.col0;
         if (e > colEnd) e = colEnd;
-        if (s < e) std::memcpy(dstRow + (s - c.col0), srcRow + s, size_t(e - s) * 2);
+        if (s0 < e) CopyRun(dstRow + (s0 - c.col0), srcRow + s0, e - s0);
       }
     }
     return;
@@ -185,8 +218,9 @@ std::unique_ptr<Sprite> Sprite::Rotated(const Sprite& source, float angle) {
     s->BuildRuns();
     return s;
   }
-  float a = -angle;
-  while (a < 0.0f) a += 360.0f;
+  // The same as adding 360 until the angle is not negative, bounded for any value.
+  float a = std::isfinite(angle) ? std::fmod(-angle, 360.0f) : 0.0f;
+  if (a < 0.0f) a += 360.0f;
   int d = RoundToInt(a) % 360;
   std::vector<uint16_t> temp;
   const uint16_t* map;
@@ -198,10 +232,14 @@ std::unique_ptr<Sprite> Sprite::Rotated(const Sprite& source, float angle) {
     map = temp.data();
   }
   s->pixels.resize(source.pixels.size());
+  // Each frame is copied into a table of all 65536 possible indexes whose last entry is the transparent
+  // key, so the map's "no source pixel" entry needs no test of its own.
+  static thread_local std::vector<uint16_t> lookup;
+  if (lookup.empty()) lookup.assign(0x10000, 0xFFFF);
   for (int32_t f = 0; f < source.frameCount; ++f) {
-    const uint16_t* from = source.pixels.data() + f * frameSize;
+    std::memcpy(lookup.data(), source.pixels.data() + f * frameSize, frameSize * 2);
     uint16_t* to = s->pixels.data() + f * frameSize;
-    for (size_t i = 0; i < frameSize; ++i) to[i] = map[i] == 0xFFFF ? uint16_t(0xFFFF) : from[map[i]];
+    for (size_t i = 0; i < frameSize; ++i) to[i] = lookup[map[i]];
   }
   s->BuildRuns();
   return s;

@@ -62,9 +62,16 @@ class Sprite {
     int32_t col0, cols, row0, rows, dstX, dstY;
   };
   bool ClipTo(int32_t x, int32_t y, int pitch, int clipHeight, int32_t& frame, Clip& c) const;
-  // For every row of every frame, the runs of pixels that are not the transparent key: drawing a keyed
-  // picture copies runs instead of testing every pixel.
-  void BuildRuns();
-  std::vector<uint32_t> rowRuns_;  // per row: index of its first run in runs_; one extra entry at the end
-  std::vector<uint16_t> runs_;     // pairs of (start column, length)
+  // For every row of a frame, the runs of pixels that are not the transparent key: drawing a keyed
+  // picture copies runs instead of testing every pixel. Built for a frame the first time it is drawn, so
+  // a turned copy of which only one frame is ever shown pays for that frame alone.
+  struct FrameRuns {
+    bool built = false;
+    bool usable = false;             // false when a column does not fit the 16-bit run entries
+    std::vector<uint32_t> rowStart;  // per row: index of its first run; one extra entry at the end
+    std::vector<uint32_t> runs;      // start column << 16 | length
+  };
+  void BuildRuns() { runTables_.clear(); }
+  const FrameRuns& RunsOf(int32_t frame) const;
+  mutable std::vector<FrameRuns> runTables_;
 };

@@ -1,16 +1,524 @@
 #include "level/level.h"
 
-#include "util/json_writer.h"
+#include <cmath>
+#include <cstring>
 
-Level::Level() = default;
-Level::~Level() = default;
-void Level::Frame(platform::Display*) {}
-int Level::OnKey(int) {
-  return 1;
+#include "app/game_globals.h"
+#include "entities/ai_creature.h"
+#include "entities/kinds.h"
+#include "entities/player.h"
+#include "frontend/pda_message_box.h"
+#include "gfx/colour.h"
+#include "gfx/font.h"
+#include "math/random.h"
+#include "platform/files.h"
+#include "sound/sound.h"
+#include "util/byte_reader.h"
+#include "util/json_writer.h"
+#include "weapons/weapon.h"
+
+namespace {
+
+constexpr size_t kHeaderBytes = 124;
+constexpr size_t kPlacementBytes = 32;
+constexpr size_t kWaypointBytes = 40;
+constexpr size_t kTileTypeBytes = 40;
+// Larger maps than this are refused: their pixel sizes would not fit the game's numbers.
+constexpr int32_t kMaxMapSide = 4096;
+
+int32_t FloorDiv(int32_t a, int32_t b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
+
+struct Placement {
+  int32_t kind, col, row, angle;
+  char waypoint[17];
+};
+
+struct WaypointRecord {
+  char name[17];
+  int32_t col, row;
+  char next[17];
+};
+
+// Everything a map file holds, checked section by section before the Level is touched.
+struct MapFile {
+  int32_t width = 0, height = 0, startCol = 0, startRow = 0;
+  char tileSet[65] = {};
+  const uint8_t* grid = nullptr;
+  std::vector<Placement> placements;
+  MissionInfo mission;
+  std::vector<WaypointRecord> waypoints;
+};
+
+bool ReadMissionBlock(ByteReader& in, MissionInfo& m) {
+  return in.I32(m.goal) && in.I32(m.reward) && in.I32(m.zoneLeft) && in.I32(m.zoneTop) &&
+         in.I32(m.zoneRight) && in.I32(m.zoneBottom) && in.FixedString(m.briefing, 2000);
+}
+
+// Reads the header and skips to the mission block; false for anything that is not a whole map.
+bool ParseMap(const std::vector<uint8_t>& bytes, MapFile& map) {
+  ByteReader in(bytes);
+  char magic[4];
+  int32_t version = 0;
+  if (!in.Bytes(magic, 4) || std::memcmp(magic, "GRID", 4) != 0) return false;
+  if (!in.I32(map.width) || !in.I32(map.height) || !in.FixedString(map.tileSet, 64) ||
+      !in.I32(map.startCol) || !in.I32(map.startRow) || !in.I32(version) || !in.Skip(36))
+    return false;
+  if (version != 2) return false;
+  if (map.width < 1 || map.height < 1 || map.width > kMaxMapSide || map.height > kMaxMapSide) return false;
+  map.grid = in.Take(size_t(map.width) * size_t(map.height));
+  if (!map.grid) return false;
+  uint32_t n = 0;
+  if (!in.U32(n) || n > in.Remaining() / kPlacementBytes) return false;
+  map.placements.resize(n);
+  for (Placement& p : map.placements)
+    if (!in.I32(p.kind) || !in.I32(p.col) || !in.I32(p.row) || !in.I32(p.angle) ||
+        !in.FixedString(p.waypoint, 16))
+      return false;
+  if (!ReadMissionBlock(in, map.mission)) return false;
+  uint32_t m = 0;
+  if (!in.U32(m) || m > in.Remaining() / kWaypointBytes) return false;
+  map.waypoints.resize(m);
+  for (WaypointRecord& w : map.waypoints)
+    if (!in.FixedString(w.name, 16) || !in.I32(w.col) || !in.I32(w.row) || !in.FixedString(w.next, 16))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+void AirStrike::ResetState() {
+  jet.reset();
+  state = 0;
+  lastAimPoint = Vec2();
+  stillFrames = 0;
+  jetPosition = Vec2();
+  jetVelocity = Vec2();
+  jetFrames = 0;
+  for (Bomb& b : bombs) b = Bomb();
+}
+
+Level::Level() {
+  idum = game->host ? -int32_t(game->host->CalendarSeconds() & 0x7FFFFFFF) : -1;
+  SetRandomSeedWord(&idum);
+  for (int vk : {8, 13, 27, 32}) keyEnabled[vk] = 1;
+  for (int vk = 49; vk <= 56; ++vk) keyEnabled[vk] = 1;
+  for (int vk = 65; vk <= 90; ++vk) keyEnabled[vk] = 1;
+  for (int vk = 97; vk <= 122; ++vk) keyEnabled[vk] = 1;
+  if (game->soundCache) {
+    explosionSound = game->soundCache->Get(std::string("sound\\explode.wav"), 2);
+    gasSound = game->soundCache->Get(std::string("sound\\gas2.wav"), 2);
+  }
+  digits = std::make_unique<Sprite>();
+  digits->Load("gfx\\digits.spr");
+}
+
+Level::~Level() {
+  Clear();
+  if (RandomSeedWord() == &idum) SetRandomSeedWord(nullptr);
+}
+
+void Level::Clear() {
+  grid.clear();
+  tileSet.reset();
+  rubbleCount = 0;
+  player.reset();
+  airStrike.jet.reset();
+  effects.clear();
+  projectiles.clear();
+  creatures.clear();
+  waypoints.clear();
+  target = nullptr;
+}
+
+bool Level::LoadTileSet(const char* name) {
+  std::vector<uint8_t> bytes;
+  if (!files::IsSafeName(name) || !files::ReadAll(name, bytes)) return false;
+  ByteReader in(bytes);
+  int32_t count = 0;
+  if (!in.I32(count) || count < 1) return true;  // an empty tile set: every tile is without a type
+  for (int32_t i = 0; i < count && in.Remaining() >= kTileTypeBytes; ++i) {
+    char spriteName[33];
+    TileType t;
+    in.FixedString(spriteName, 32);
+    in.I32(t.frame);
+    in.U32(t.flags);
+    // A tile picture is a column of 32 x 32 images; a sprite of another shape, or a frame it does not
+    // have, leaves the tile without a picture instead of reading past the pixels.
+    Sprite* s = tileSet->cache.Get(std::string(spriteName));
+    if (s && s->width == 32 && t.frame >= 0 &&
+        (int64_t(t.frame) + 1) * 32 <= int64_t(s->height) * s->frameCount)
+      t.sprite = s;
+    tileSet->types.push_back(t);
+  }
+  return true;
+}
+
+bool Level::Load(const char* path) {
+  Clear();
+  result = RESULT_RUNNING;
+  tileSet = std::make_unique<TileSet>();
+  airStrike.ResetState();
+  std::vector<uint8_t> bytes;
+  if (!path || !files::ReadAll(path, bytes)) return false;
+  size_t n = strnlen(path, sizeof(mapName) - 1);
+  std::memcpy(mapName, path, n);
+  mapName[n] = 0;
+  MapFile map;
+  if (!ParseMap(bytes, map)) return false;
+  grid.assign(map.grid, map.grid + size_t(map.width) * map.height);
+  columns = map.width;
+  rows = map.height;
+  pixelWidth = columns * 32;
+  pixelHeight = rows * 32;
+  game->gameTicks = 0;
+  game->cheatFlags = 0;
+  if (!LoadTileSet(map.tileSet)) {
+    Clear();
+    return false;
+  }
+  for (size_t i = 0; i < map.placements.size(); ++i) {
+    const Placement& p = map.placements[i];
+    std::unique_ptr<AiCreature> c = CreateCreature(p.kind);
+    if (!c) continue;
+    c->id = int32_t(i + 1);
+    AddCreature(std::move(c), TileCentre(p.col, p.row), float(p.angle), p.waypoint);
+  }
+  mission = map.mission;
+  player = std::make_unique<Player>();
+  player->id = 0;
+  player->position = TileCentre(map.startCol, map.startRow);
+  player->angle = 180.0f;
+  player->CreateWeapon(0);
+  for (const WaypointRecord& w : map.waypoints) {
+    auto wp = std::make_unique<Waypoint>();
+    std::memcpy(wp->name, w.name, sizeof(wp->name));
+    wp->position = TileCentre(w.col, w.row);
+    std::memcpy(wp->nextName, w.next, sizeof(wp->nextName));
+    waypoints.push_back(std::move(wp));
+  }
+  for (auto& c : creatures) c->waypoint = FindWaypoint(c->startWaypointName);
+  rubbleCount = 0;
+  for (size_t i = 0; i < tileSet->types.size() && rubbleCount < 16; ++i)
+    if (tileSet->types[i].flags & TILE_RUBBLE) rubble[rubbleCount++] = uint8_t(i);
+  FindTarget();
+  camera = player->position - Vec2(320.0f, 240.0f);
+  UpdateCamera();
+  for (LevelMessage& m : messages) m = LevelMessage();
+  return true;
+}
+
+Waypoint* Level::FindWaypoint(const char* name) {
+  if (!name) return nullptr;
+  for (auto& w : waypoints)
+    if (std::strncmp(w->name, name, 16) == 0) return w.get();
+  return nullptr;
+}
+
+void Level::AddProjectile(std::unique_ptr<GameObject> projectile) {
+  if (projectile) projectiles.push_back(std::move(projectile));
+}
+
+void Level::AddMessage(const char* text) {
+  for (LevelMessage& m : messages) {
+    if (m.active) continue;
+    m.active = 1;
+    m.expiry = game->gameTicks + 150;
+    size_t n = strnlen(text, sizeof(m.text) - 1);
+    for (size_t i = 0; i < n; ++i)
+      m.text[i] = (text[i] >= 'a' && text[i] <= 'z') ? char(text[i] - 32) : text[i];
+    m.text[n] = 0;
+    return;
+  }
+}
+
+void Level::UpdateCamera() {
+  if (freeCamera) {
+    if (game->keyDown[100])
+      camera.x -= 10.0f;
+    else if (game->keyDown[102])
+      camera.x += 10.0f;
+    if (game->keyDown[104])
+      camera.y -= 10.0f;
+    else if (game->keyDown[98])
+      camera.y += 10.0f;
+  } else if (player) {
+    Vec2 wanted = player->position - Vec2(320.0f, 240.0f);
+    float dx = wanted.x - camera.x, dy = wanted.y - camera.y;
+    if (!(std::abs(dx) <= 2.0f && std::abs(dy) <= 2.0f)) {
+      camera.x += std::abs(dx) <= 1.5f ? dx : (dx > 0 ? 1.5f : -1.5f);
+      camera.y += std::abs(dy) <= 1.5f ? dy : (dy > 0 ? 1.5f : -1.5f);
+    }
+  }
+  // A map narrower or lower than the screen is centred on that axis, with the outside tile around it;
+  // clamping it to both edges in turn would make the view jump between them from frame to frame.
+  if (pixelWidth < kScreenWidth)
+    camera.x = float((pixelWidth - kScreenWidth) / 2);
+  else if (camera.x < 0.0f)
+    camera.x = 0.0f;
+  else if (camera.x + 640.0f > float(pixelWidth))
+    camera.x = float(pixelWidth - 640);
+  if (pixelHeight < kScreenHeight)
+    camera.y = float((pixelHeight - kScreenHeight) / 2);
+  else if (camera.y < 0.0f)
+    camera.y = 0.0f;
+  else if (camera.y + 480.0f > float(pixelHeight))
+    camera.y = float(pixelHeight - 480);
+  cameraWhole = TilePos(RoundToInt(camera.x), RoundToInt(camera.y));
+}
+
+void Level::DrawTiles(uint16_t* pixels, int pitch) {
+  // The image of every tile type, or null for a type without a usable picture (drawn black).
+  const size_t typeCount = tileSet ? tileSet->types.size() : 0;
+  auto imageOf = [&](uint8_t type) -> const uint16_t* {
+    if (type >= typeCount) return nullptr;
+    const TileType& t = tileSet->types[type];
+    return t.sprite ? t.sprite->pixels.data() + size_t(t.frame) * 32 * 32 : nullptr;
+  };
+  const uint16_t* outside = imageOf(outsideTile);
+  static const uint16_t kBlack[32] = {};
+  const int32_t cx = cameraWhole.x, cy = cameraWhole.y;
+  const int32_t firstCol = FloorDiv(cx, 32);
+  const int32_t xOffset = cx - firstCol * 32;
+  for (int32_t line = 0; line < kScreenHeight; ++line) {
+    const int32_t my = cy + line;
+    const int32_t row = FloorDiv(my, 32);
+    const int32_t inTile = my - row * 32;
+    uint16_t* out = pixels + size_t(line) * pitch;
+    const bool rowInside = row >= 0 && row < rows;
+    int32_t x = 0;
+    for (int32_t col = firstCol; x < kScreenWidth; ++col) {
+      const uint16_t* image =
+          (rowInside && col >= 0 && col < columns) ? imageOf(grid[size_t(row) * columns + col]) : outside;
+      const uint16_t* src = image ? image + inTile * 32 : kBlack;
+      int32_t from = (col == firstCol) ? xOffset : 0;
+      int32_t count = 32 - from;
+      if (x + count > kScreenWidth) count = kScreenWidth - x;
+      if (count == 32)
+        std::memcpy(out + x, src, 64);  // a whole tile row: a fixed-size copy
+      else
+        std::memcpy(out + x, src + from, size_t(count) * 2);
+      x += count;
+    }
+  }
+}
+
+void Level::DrawAmmoCounter(uint16_t* pixels, int pitch) {
+  if (!player || player->animId < 0 || player->animId > 7) return;
+  if (player->animId == SLOT_KNIFE || player->animId == SLOT_DESIGNATOR) return;
+  const AmmoStock& a = player->equipment.ammo[player->animId];
+  const int32_t w = digits->width, y = 450;
+  auto digit = [](int32_t v, int32_t place) {
+    return int32_t((uint32_t(v < 0 ? 0 : v) / uint32_t(place)) % 10);
+  };
+  digits->Draw(pixels, 8, y, pitch, kScreenHeight, digit(a.rounds, 10));
+  digits->Draw(pixels, 8 + w, y, pitch, kScreenHeight, digit(a.rounds, 1));
+  digits->Draw(pixels, 8 + 2 * w + 3, y, pitch, kScreenHeight, 10);
+  digits->Draw(pixels, 8 + 3 * w + 3, y, pitch, kScreenHeight, digit(a.magazines, 100));
+  digits->Draw(pixels, 8 + 4 * w + 3, y, pitch, kScreenHeight, digit(a.magazines, 10));
+  digits->Draw(pixels, 8 + 5 * w + 3, y, pitch, kScreenHeight, digit(a.magazines, 1));
+}
+
+void Level::DrawMessages(uint16_t* pixels, int pitch) {
+  Font* font = game->tinyFont.get();
+  int32_t y = 400;
+  for (LevelMessage& m : messages) {
+    if (!m.active) continue;
+    if (font)
+      font->DrawText(pixels, m.text, 20, y, kScreenWidth - 1, kScreenHeight - 1, pitch, kScreenHeight);
+    y += font ? font->LineHeight() : 0;
+    if (m.expiry < game->gameTicks) m.active = 0;
+  }
+}
+
+void Level::SteerPlayer() {
+  if (!player) return;
+  const uint8_t* key = game->keyDown;
+  if (key[37]) {
+    if (key[18])
+      player->SideStep(-1.5f);
+    else if (key[16])
+      player->Turn(-4.5f);
+    else
+      player->Turn(-9.0f);
+  }
+  if (key[39]) {
+    if (key[18])
+      player->SideStep(1.5f);
+    else if (key[16])
+      player->Turn(4.5f);
+    else
+      player->Turn(9.0f);
+  }
+  if (key[38]) player->MoveForward(key[9] ? 3.0f : 2.0f);
+  if (key[40]) player->MoveForward(-2.0f);
+  if (key[17]) player->FireWeapon();
+}
+
+void Level::Frame(platform::Display* backBuffer) {
+  UpdateCamera();
+  {
+    LockedSurface s(backBuffer);
+    if (s.Ok()) {
+      uint16_t* px = s.pixels;
+      const int pitch = s.pitch, h = kScreenHeight;
+      DrawTiles(px, pitch);
+      if (player && !player->Alive()) player->Draw(px, pitch, h);
+      for (size_t i = 0; i < creatures.size(); ++i) {
+        AiCreature* c = creatures[i].get();
+        if (!c->Alive()) c->Draw(px, pitch, h);
+        c->Update();
+      }
+      for (auto& c : creatures)
+        if (c->Alive()) c->Draw(px, pitch, h);
+      if (player && (player->flags & CHARGING_THROW) && !game->keyDown[17]) player->ThrowRelease();
+      if (player && player->Alive()) player->Draw(px, pitch, h);
+      for (size_t i = 0; i < projectiles.size();) {
+        GameObject* p = projectiles[i].get();
+        p->Draw(px, pitch, h);
+        if (p->Update() == 0)
+          projectiles.erase(projectiles.begin() + std::ptrdiff_t(i));
+        else
+          ++i;
+      }
+      for (size_t i = 0; i < effects.size();) {
+        if (effects[i]->Run(px, pitch, h) == 0)
+          effects.erase(effects.begin() + std::ptrdiff_t(i));
+        else
+          ++i;
+      }
+      if (mission.goal == GOAL_AIR_STRIKE) AirStrikeStep(px, pitch, h);
+      if (messageBox) messageBox->Draw(px, pitch, h);
+      DrawAmmoCounter(px, pitch);
+      DrawMessages(px, pitch);
+      if (consoleOpen && game->tinyFont) {
+        std::string line(consoleText, size_t(consoleLength));
+        line += "_";
+        game->tinyFont->DrawText(px, line.c_str(), 0, 60, kScreenWidth, kScreenHeight, pitch, kScreenHeight);
+      }
+    }
+  }
+  game->gameTicks += 1;
+  SteerPlayer();
+  if (result == RESULT_RUNNING && game->gameTicks % 120 == 0) CheckGoal();
+}
+
 void Level::DumpJson(JsonWriter& w) const {
+  auto creature = [&](const Creature& c) {
+    w.BeginObject();
+    w.Key("id");
+    w.Int(c.id);
+    w.Key("kind");
+    w.Int(c.KindTag());
+    w.Key("x");
+    w.Float(c.position.x);
+    w.Key("y");
+    w.Float(c.position.y);
+    w.Key("angle");
+    w.Float(c.angle);
+    w.Key("health");
+    w.Float(c.health);
+    w.Key("flags");
+    w.UInt(c.flags);
+    w.Key("slot");
+    w.Int(c.animId);
+  };
   w.BeginObject();
+  w.Key("map");
+  w.Str(mapName);
   w.Key("result");
   w.Int(result);
+  w.Key("goal");
+  w.Int(mission.goal);
+  w.Key("cameraX");
+  w.Float(camera.x);
+  w.Key("cameraY");
+  w.Float(camera.y);
+  w.Key("player");
+  if (player) {
+    creature(*player);
+    w.Key("equipment");
+    w.BeginArray();
+    uint32_t words[CampaignRecord::kWords];
+    player->equipment.ToWords(words);
+    for (uint32_t word : words) w.UInt(word);
+    w.EndArray();
+    w.EndObject();
+  } else {
+    w.Null();
+  }
+  w.Key("creatures");
+  w.BeginArray();
+  for (const auto& c : creatures) {
+    creature(*c);
+    w.Key("state");
+    w.Int(c->state);
+    w.Key("target");
+    if (c->target)
+      w.Int(c->target->id);
+    else
+      w.Null();
+    w.Key("pathLength");
+    w.UInt(c->path.size());
+    w.Key("waypoint");
+    if (c->waypoint)
+      w.Str(c->waypoint->name);
+    else
+      w.Null();
+    w.EndObject();
+  }
+  w.EndArray();
+  w.Key("projectiles");
+  w.BeginArray();
+  for (const auto& p : projectiles) {
+    w.BeginObject();
+    w.Key("type");
+    w.Int(p->TypeTag());
+    w.Key("x");
+    w.Float(p->position.x);
+    w.Key("y");
+    w.Float(p->position.y);
+    w.EndObject();
+  }
+  w.EndArray();
+  w.Key("effects");
+  w.UInt(effects.size());
+  w.Key("messageBox");
+  if (messageBox)
+    w.Str(messageBox->text);
+  else
+    w.Null();
+  w.Key("target");
+  if (target)
+    w.Int(target->id);
+  else
+    w.Null();
+  w.Key("airStrike");
+  w.BeginObject();
+  w.Key("state");
+  w.Int(airStrike.state);
+  w.Key("stillFrames");
+  w.Int(airStrike.stillFrames);
   w.EndObject();
+  w.EndObject();
+}
+
+bool ReadMissionInfo(const char* path, MissionInfo& info) {
+  std::vector<uint8_t> bytes;
+  if (!path || !files::ReadAll(path, bytes)) return false;
+  ByteReader in(bytes);
+  char magic[4];
+  int32_t width = 0, height = 0, version = 0;
+  if (!in.Bytes(magic, 4) || std::memcmp(magic, "GRID", 4) != 0 || !in.I32(width) || !in.I32(height) ||
+      !in.Skip(64 + 8) || !in.I32(version) || !in.Skip(36) || version != 2 || width < 1 || height < 1)
+    return false;
+  uint32_t n = 0;
+  if (!in.Skip(size_t(width) * size_t(height)) || !in.U32(n) || n > in.Remaining() / kPlacementBytes ||
+      !in.Skip(size_t(n) * kPlacementBytes))
+    return false;
+  MissionInfo m;
+  if (!ReadMissionBlock(in, m)) return false;
+  info = m;
+  return true;
 }

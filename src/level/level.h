@@ -1,23 +1,196 @@
-// The running mission.
+// The running mission: the map and its tile set, the player, the creatures, projectiles and effects, the
+// camera, the world queries that creatures and weapons ask, the key commands and console, the mission
+// goal with the air strike, and the PDA box that announces the end.
+//
+// The Level that runs or loads must be the global game->level: creatures, weapons and projectiles reach
+// it there.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "entities/game_object.h"
 #include "frontend/screen.h"
+#include "gfx/sprite_cache.h"
+#include "level/noise.h"
+#include "math/geometry.h"
 
 class JsonWriter;
+class Sound;
+class Sprite;
+class Creature;
+class AiCreature;
+class Player;
+class PdaMessageBox;
+
+enum TileFlags : uint32_t { TILE_WALKABLE = 1, TILE_TRANSPARENT = 2, TILE_SOLID = 4, TILE_RUBBLE = 8 };
+
+enum MissionGoal : int32_t {
+  GOAL_ELIMINATE_ALL = 0,
+  GOAL_KILL_TARGET = 1,
+  GOAL_RESCUE_HOSTAGE = 2,
+  GOAL_AIR_STRIKE = 3,
+};
+
+enum MissionResult : int32_t {
+  RESULT_RUNNING = 0,
+  RESULT_FAILED = 1,
+  RESULT_ACCOMPLISHED = 2,
+  RESULT_PLAYER_DEAD = 3,
+};
+
+// Cheat bits of game->cheatFlags.
+enum CheatBits : uint32_t {
+  CHEAT_INVULNERABLE = 1,
+  CHEAT_INVISIBLE = 2,
+  CHEAT_UNLIMITED_AMMO = 8,
+  CHEAT_DEBUG_OVERLAY = 16,
+};
+
+struct MissionInfo {
+  int32_t goal = 0;
+  int32_t reward = 0;
+  int32_t zoneLeft = 0;
+  int32_t zoneTop = 0;
+  int32_t zoneRight = 0;
+  int32_t zoneBottom = 0;
+  char briefing[2001] = {};
+};
+constexpr size_t kMissionInfoBytes = 2024;
+
+struct TileType {
+  Sprite* sprite = nullptr;  // owned by the tile set's cache
+  int32_t frame = 0;
+  uint32_t flags = 0;
+};
+
+struct TileSet {
+  std::vector<TileType> types;
+  SpriteCache cache;
+};
+
+struct Waypoint {
+  char name[17] = {};
+  Vec2 position;
+  char nextName[17] = {};
+};
+
+struct LevelMessage {
+  char text[256] = {};
+  uint32_t expiry = 0;
+  int32_t active = 0;
+};
+
+struct Bomb {
+  int32_t active = 0;
+  Vec2 position;
+  int32_t fuse = 0;
+};
+
+struct AirStrike {
+  Sound* jetSound = nullptr;
+  Sprite* explosionSprite = nullptr;
+  std::unique_ptr<Sprite> jet;
+  int32_t state = 0;  // 0 waiting for the designation, 1 jet flying, 2 jet gone
+  Vec2 lastAimPoint;
+  int32_t stillFrames = 0;
+  Vec2 jetPosition;
+  Vec2 jetVelocity;
+  int32_t jetFrames = 0;
+  Bomb bombs[10];
+  // Zeroes the fields from the state on (a map load does this).
+  void ResetState();
+};
 
 class Level : public Screen {
  public:
   Level();
   ~Level() override;
+
+  // Loads the map file at `path`, replacing everything the Level held. False when the file cannot be
+  // read or is malformed; the Level is then cleared and holds no player.
+  bool Load(const char* path);
+  void Clear();
   void Frame(platform::Display* backBuffer) override;
   int OnKey(int virtualKey) override;
-  bool HasMessageBox() const { return false; }
+  void RunConsole();
+  void AddMessage(const char* text);
+  void AddProjectile(std::unique_ptr<GameObject> projectile);
+  void UpdateCamera();
+  Waypoint* FindWaypoint(const char* name);
+  bool HasMessageBox() const { return messageBox != nullptr; }
   void DumpJson(JsonWriter& w) const;
 
-  int32_t result = 0;
+  // World queries.
+  uint32_t TileFlagsAt(const TilePos& tile) const;     // TILE_SOLID alone outside the map
+  uint32_t TileFlagsAtPoint(const Vec2& point) const;  // 0 outside the map
+  Creature* CreatureAt(const Vec2& point);             // the player first
+  // 1 when every tested tile of the line has all bits of `mask`; else 0 and the blocking point.
+  int32_t LineOfSight(const Vec2& from, const Vec2& to, uint32_t mask, Vec2* blockedAt = nullptr) const;
+  Creature* CreatureAlongLine(const Vec2& from, const Vec2& to, Creature* ignore, int32_t step);
+  void MakeNoise(Creature* source, const Vec2& position, float radius, int32_t type);
+  void Explosion(Sprite* sprite, const Vec2& position, float power);
+  void GasCloud(Sprite* sprite, const Vec2& position);
+  void AddEffect(Sprite* sprite, const Vec2& position, int32_t frameDelay);
+  void AddCreature(std::unique_ptr<AiCreature> creature, const Vec2& position, float facing,
+                   const char* waypointName);
+  int32_t PointInZone(const Vec2& point) const;
+  Creature* CreatureById(int32_t id);
+  void DrawMapLine(uint16_t* pixels, const Vec2& a, const Vec2& b, uint16_t colour, int pitch) const;
+
+  // Mission goals.
+  // 1 when this check ended the mission.
+  int32_t CheckGoal();
+  void AirStrikeStep(uint16_t* pixels, int pitch, int height);
+  void FindTarget();
+  // Replaces any open box by a new PDA box with `text` and sets the result.
+  void EndMission(const char* text, int32_t newResult);
+
+  Sound* gasSound = nullptr;
+  std::unique_ptr<Sprite> digits;
+  char mapName[64] = {};
+  int32_t pixelHeight = 0;
+  int32_t pixelWidth = 0;
+  int32_t rubbleCount = 0;
+  uint8_t rubble[16] = {};
+  AirStrike airStrike;
+  std::unique_ptr<PdaMessageBox> messageBox;
+  int32_t result = RESULT_RUNNING;
+  std::vector<std::unique_ptr<Waypoint>> waypoints;
+  int32_t freeCamera = 0;
+  LevelMessage messages[4];
+  Creature* target = nullptr;
+  MissionInfo mission;
+  Sound* explosionSound = nullptr;
+  int32_t consoleOpen = 0;
+  std::vector<std::unique_ptr<Effect>> effects;
+  int32_t consoleLength = 0;
+  char consoleText[80] = {};
   int32_t keyEnabled[256] = {};
+  Vec2 camera;
+  TilePos cameraWhole;  // the camera rounded to whole pixels
+  std::vector<std::unique_ptr<AiCreature>> creatures;
+  std::vector<std::unique_ptr<GameObject>> projectiles;
   int32_t idum = 0;
+  std::unique_ptr<Player> player;
+  uint8_t outsideTile = 0;
+  std::vector<uint8_t> grid;
+  int32_t rows = 0;
+  int32_t columns = 0;
+  std::unique_ptr<TileSet> tileSet;
+
+ private:
+  bool LoadFromBytes(const std::vector<uint8_t>& bytes);
+  bool LoadTileSet(const char* name);
+  void DrawTiles(uint16_t* pixels, int pitch);
+  void DrawAmmoCounter(uint16_t* pixels, int pitch);
+  void DrawMessages(uint16_t* pixels, int pitch);
+  void SteerPlayer();
+  void CreatureProbe();
+  void LayRubble(float bombY);
 };
+
+// Reads only the mission block of a map file (the world map's sort key and briefing). False, with `info`
+// untouched, when the file cannot be read or is not a map.
+bool ReadMissionInfo(const char* path, MissionInfo& info);

@@ -1,6 +1,7 @@
 #include "math/geometry.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 double sinTable[360];
@@ -8,6 +9,10 @@ double cosTable[360];
 uint16_t (*rotationMaps)[32 * 32] = nullptr;
 
 int32_t RoundToInt(float v) {
+  // Values beyond the 32-bit range (a corrupted save, say) saturate instead of being undefined.
+  if (!(v == v)) return 0;
+  if (v >= 2147483520.0f) return INT32_MAX;
+  if (v <= -2147483648.0f) return INT32_MIN;
   float f = std::fmod(v, 1.0f);
   return static_cast<int32_t>(f >= 0.5f ? std::ceil(v) : std::floor(v));
 }

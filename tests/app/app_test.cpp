@@ -195,11 +195,11 @@ TEST_F(AppTest, APlayerDeathReturnsToAFreshMainMenu) {
   game->level->result = 3;
   game->gameMode = MODE_MISSION;
   game->campaign.money = 1234;
-  MenuScreen* old = game->menuScreen.get();
+  game->menuScreen->selected = 1;  // marks the old menu
   RunFrames(1);
   EXPECT_EQ(game->gameMode, MODE_MAIN_MENU);
   EXPECT_EQ(game->level, nullptr);
-  EXPECT_NE(game->menuScreen.get(), old);
+  EXPECT_EQ(game->menuScreen->selected, 0);
   EXPECT_EQ(game->menuScreen->itemCount, 2);
   EXPECT_EQ(game->campaign.money, 1234);
 }

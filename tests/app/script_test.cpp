@@ -29,6 +29,7 @@ TEST_F(ScriptTest, KeyNamesAndCodes) {
   EXPECT_EQ(ParseVirtualKey("A"), 65);
   EXPECT_EQ(ParseVirtualKey("F7"), 118);
   EXPECT_EQ(ParseVirtualKey("NUM8"), 104);
+  EXPECT_EQ(ParseVirtualKey("DIGIT3"), 51);
   EXPECT_EQ(ParseVirtualKey("F13"), -1);
   EXPECT_EQ(ParseVirtualKey("what"), -1);
   EXPECT_EQ(ParseVirtualKey("-3"), -1);

@@ -111,6 +111,12 @@ TEST_F(CreditsTest, PagesRevealOneCharacterPerFrame) {
   game->soundDevice = nullptr;
 }
 
+TEST_F(CreditsTest, AScrambledKIsNotTheEndOfTheText) {
+  PutCredits("kk Kl");  // a k scrambles to the byte 0
+  CreditsScreen c;
+  EXPECT_EQ(c.text, "kk kl");
+}
+
 TEST_F(CreditsTest, TheEndingQuitsAndKeysAreIgnoredThen) {
   PutCredits("x");
   CreditsScreen c;

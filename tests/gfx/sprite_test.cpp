@@ -38,6 +38,9 @@ TEST_F(SpriteTest, LoadChecksTheSizeBeforeItAllocates) {
   std::vector<uint8_t> huge = fixtures::Spr(65535, 65535, 65535, {});
   Sprite u;
   EXPECT_EQ(u.LoadFromMemory(huge.data(), huge.size()), 0);
+  // Sizes whose product wraps around 64 bits: 2^31 x 2^31 x 4 = 2^64.
+  std::vector<uint8_t> wrap = fixtures::Spr(int(0x80000000u), int(0x80000000u), 4, {0, 0, 0, 0});
+  EXPECT_EQ(u.LoadFromMemory(wrap.data(), wrap.size()), 0);
   std::vector<uint8_t> zero = fixtures::Spr(0, 10, 1, {});
   EXPECT_EQ(u.LoadFromMemory(zero.data(), zero.size()), 0);
   std::vector<uint8_t> magic = ok;

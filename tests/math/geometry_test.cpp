@@ -21,6 +21,8 @@ TEST_F(GeometryTest, RoundToIntRoundsHalvesUpAndNegativesDown) {
   } cases[] = {{0.5f, 1},   {1.4999f, 1}, {2.5f, 3}, {2.49f, 2},    {-0.5f, -1}, {-0.1f, -1},
                {-2.2f, -3}, {-2.5f, -3},  {0.0f, 0}, {359.6f, 360}, {-3.0f, -3}};
   for (const Case& c : cases) EXPECT_EQ(RoundToInt(c.v), c.want) << c.v;
+  EXPECT_EQ(RoundToInt(1e30f), INT32_MAX);  // saturates instead of overflowing
+  EXPECT_EQ(RoundToInt(-1e30f), INT32_MIN);
 }
 
 TEST_F(GeometryTest, TilesOfPointsAndTheirCentres) {

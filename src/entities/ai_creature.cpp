@@ -1,0 +1,457 @@
+#include "entities/ai_creature.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "entities/path_search.h"
+#include "entities/player.h"
+#include "gfx/colour.h"
+#include "level/level.h"
+#include "math/random.h"
+#include "sound/sound.h"
+#include "weapons/weapon.h"
+
+namespace {
+
+Sound* FetchSound(const char* name, int32_t group) {
+  return game->soundCache ? game->soundCache->Get(std::string(name), group) : nullptr;
+}
+
+void PlaySound(Sound* sound) {
+  if (sound) sound->Play(0);
+}
+
+// How long a whiff of tear gas keeps a creature staggering, in frames.
+constexpr int32_t kStunFrames = 210;
+// Empty-magazine shots an AI creature tries before it reloads.
+constexpr int32_t kEmptyChecksBeforeReload = 15;
+// Frames a reloaded weapon stays silent.
+constexpr uint32_t kReloadDelay = 50;
+// A source alarms a listener at most once in this many ticks.
+constexpr uint32_t kSameSourceTicks = 30;
+
+float Angle(const Vec2& from, const Vec2& to) {
+  return float(AngleTo(from, to));
+}
+
+// A value from a saved game that the game can compute with: no infinity or NaN, and no magnitude that
+// would overflow a pixel coordinate or keep the angle arithmetic turning for ever.
+bool SaneFloat(float v, float limit = 1.0e7f) {
+  return std::isfinite(v) && std::fabs(v) <= limit;
+}
+constexpr float kAngleLimit = 100000.0f;
+
+}  // namespace
+
+AiCreature::AiCreature() {
+  health = 7.0f;
+  alarmSound = FetchSound("sound\\hey2.wav", 1);
+}
+
+void AiCreature::Update() {
+  if (!Alive()) return;
+  if (stunTicks > 0) {
+    Rotate(float(RandomRange(-5.0f, 5.0f)));
+    stunTicks -= 1;
+    return;
+  }
+  if (game->gameTicks >= nextThinkTick) Think();
+  Act();
+}
+
+void AiCreature::Stun() {
+  if (!Alive()) return;
+  PlaySound(hurtSound);
+  stunTicks = kStunFrames;
+  // A creature that never means to think again (the following hostage) must not wrap round to thinking.
+  const uint32_t never = std::numeric_limits<uint32_t>::max();
+  nextThinkTick = nextThinkTick > never - kStunFrames ? never : nextThinkTick + kStunFrames;
+}
+
+void AiCreature::Think() {
+  const uint32_t cheats = game->cheatFlags;
+  switch (state) {
+    case STATE_PATROL:
+      if (waypoint) wantedAngle = Angle(position, waypoint->position);
+      LookForPlayer();
+      break;
+    case STATE_ATTACK:
+      if (target && target->Alive() && !(cheats & CHEAT_INVISIBLE)) {
+        if (CanSee(target->position))
+          targetPosition = target->position;
+        else
+          SearchAt(targetPosition);
+      } else {
+        target = nullptr;
+        ReturnToRoute();
+      }
+      break;
+    case STATE_SEARCH:
+      if (path.empty()) state = STATE_SEARCH_DONE;
+      LookForPlayer();
+      break;
+    case STATE_SEARCH_DONE:
+      state = STATE_LOOK_AROUND;
+      stateCounter = 6;
+      LookForPlayer();
+      break;
+    case STATE_LOOK_AROUND:
+    case STATE_FACE_NOISE:
+      stateCounter -= 1;
+      if (stateCounter <= 0)
+        ReturnToRoute();
+      else
+        LookForPlayer();
+      break;
+    case STATE_RETURN_TO_ROUTE:
+      if (path.empty()) state = STATE_PATROL;
+      LookForPlayer();
+      break;
+    default:
+      break;
+  }
+  nextThinkTick = game->gameTicks + 10;
+}
+
+void AiCreature::Act() {
+  switch (state) {
+    case STATE_PATROL:
+      if (waypoint) {
+        float left = TurnToward(wantedAngle, 5.0f);
+        if (std::fabs(left) <= 90.0f) {
+          Advance(1.0f);
+          if (Reached(waypoint->position)) {
+            Level* level = game->level.get();
+            waypoint = level ? level->FindWaypoint(waypoint->nextName) : nullptr;
+          }
+        }
+      } else if (Advance(1.0f)) {
+        Rotate(20.0f);  // no route: roam, turning away from walls
+      }
+      break;
+    case STATE_ATTACK:
+      if (target) {
+        float left = TurnToward(Angle(position, target->position), 7.0f);
+        if (std::fabs(left) <= 20.0f) Fire();
+        Advance(0.5f);
+      }
+      break;
+    case STATE_SEARCH:
+    case STATE_RETURN_TO_ROUTE:
+      FollowPath();
+      break;
+    case STATE_LOOK_AROUND:
+      Rotate(-6.0f);
+      break;
+    case STATE_FACE_NOISE:
+      TurnToward(wantedAngle, 7.0f);
+      break;
+    default:
+      break;
+  }
+}
+
+float AiCreature::TurnToward(float a, float step) {
+  float d = float(AngleDiff(angle, a));
+  if (d < 0.0f) Rotate(std::max(d, -step));
+  if (d > 0.0f) Rotate(std::min(d, step));
+  return float(AngleDiff(angle, a));
+}
+
+int32_t AiCreature::Reached(const Vec2& p) const {
+  return std::fabs(position.x - p.x) <= 4.0f && std::fabs(position.y - p.y) <= 4.0f;
+}
+
+void AiCreature::LookForPlayer() {
+  target = SeePlayer();
+  if (!target) return;
+  DropPath();
+  state = STATE_ATTACK;
+  targetPosition = target->position;
+  if (lastAlarmTick == 0) PlaySound(alarmSound);
+  // 0 means "never spotted", so a sighting in the very first tick of a mission is kept as tick 1: the
+  // shout must not come again at the next sighting.
+  lastAlarmTick = std::max(game->gameTicks, 1u);
+  Shout(250.0f, NOISE_ALARM);
+}
+
+Creature* AiCreature::SeePlayer() {
+  Level* level = game->level.get();
+  if ((game->cheatFlags & CHEAT_INVISIBLE) || !level || !level->player || !level->player->Alive())
+    return nullptr;
+  Creature* player = level->player.get();
+  return CanSee(player->position) ? player : nullptr;
+}
+
+int32_t AiCreature::CanSee(const Vec2& p) {
+  if (std::fabs(AngleDiff(angle, Angle(position, p))) > fieldOfView * 0.5f) return 0;
+  Level* level = game->level.get();
+  if (!level || !level->LineOfSight(position, p, TILE_TRANSPARENT)) return 0;
+  return Distance(position, p) <= sightRange;
+}
+
+void AiCreature::Fire() {
+  FireWeapon();
+  if (animId == SLOT_KNIFE || ammo.rounds >= 1) return;
+  emptyChecks += 1;
+  if (emptyChecks <= kEmptyChecksBeforeReload) return;
+  ammo.rounds = weapon ? weapon->MagazineSize() : 0;
+  PlaySound(reloadSound);
+  if (weapon) weapon->nextUseTick = game->gameTicks + kReloadDelay;
+  emptyChecks = 0;
+}
+
+void AiCreature::SetWeapon(std::unique_ptr<Weapon> w) {
+  int32_t magazine = w ? w->MagazineSize() : 0;
+  SetWeaponAnimation(std::move(w));
+  ammo.rounds = magazine;
+  emptyChecks = 0;
+}
+
+void AiCreature::DropPath() {
+  if (state == STATE_SEARCH || state == STATE_RETURN_TO_ROUTE) path.clear();
+}
+
+void AiCreature::FaceTo(float a, int32_t count) {
+  DropPath();
+  state = STATE_FACE_NOISE;
+  wantedAngle = a;
+  stateCounter = count;
+}
+
+int32_t AiCreature::SearchAt(const Vec2& p) {
+  DropPath();
+  state = STATE_SEARCH;
+  target = nullptr;
+  return FindPath(TileOf(p));
+}
+
+void AiCreature::ReturnToRoute() {
+  if (!waypoint) {
+    state = STATE_PATROL;
+    return;
+  }
+  FindPath(TileOf(waypoint->position));
+  state = STATE_RETURN_TO_ROUTE;  // even without a path: the patrol then heads straight for the waypoint
+}
+
+int32_t AiCreature::FollowPath() {
+  if (path.empty()) return 1;
+  Vec2 p = TileCentre(path.front());
+  if (Reached(p)) {
+    path.pop_front();
+    if (path.empty()) return 1;
+    p = TileCentre(path.front());
+  }
+  float left = TurnToward(Angle(position, p), 7.0f);
+  if (std::fabs(left) <= 90.0f) Advance(1.5f);
+  return 0;
+}
+
+int32_t AiCreature::FindPath(const TilePos& goal) {
+  if (!path.empty() && pathGoal == goal) return 1;
+  pathGoal = goal;
+  Level* level = game->level.get();
+  if (!level) return 0;
+
+  WalkGrid grid(level->columns, level->rows);
+  for (int32_t r = 0; r < level->rows; ++r)
+    for (int32_t c = 0; c < level->columns; ++c)
+      grid.Set(TilePos(c, r), (level->TileFlagsAt(TilePos(c, r)) & TILE_WALKABLE) != 0);
+
+  std::vector<const std::deque<TilePos>*> others;
+  for (const auto& creature : level->creatures)
+    if (creature.get() != this && !creature->path.empty() && creature->pathGoal == goal)
+      others.push_back(&creature->path);
+
+  return SearchTilePath(grid, TileOf(position), goal, others, path) ? 1 : 0;
+}
+
+void AiCreature::Shout(float radius, int32_t type) {
+  if (game->level) game->level->MakeNoise(this, position, radius, type);
+}
+
+void AiCreature::Hear(const NoiseEvent& event) {
+  if (!Alive() || state == STATE_ATTACK) return;
+  if (event.source && event.source == lastNoise.source && event.time - lastNoise.time <= kSameSourceTicks)
+    return;
+
+  float towards = Angle(position, event.position);
+  if (event.type == NOISE_EXPLOSION) {
+    if (state != STATE_SEARCH) FaceTo(towards, 4);
+  } else if (event.side != SIDE_ENEMY) {
+    Level* level = game->level.get();
+    if (level && level->LineOfSight(position, event.position, TILE_TRANSPARENT))
+      FaceTo(towards, 4);
+    else
+      SearchAt(event.position);
+  } else if (event.type == NOISE_ALARM) {
+    // Another creature spotted the player: go where it saw it.
+    if (auto* alarmed = dynamic_cast<AiCreature*>(event.source)) SearchAt(alarmed->targetPosition);
+  } else if (event.type == NOISE_DEATH_CRY) {
+    if (state == STATE_PATROL)
+      FaceTo(towards, 4);
+    else
+      SearchAt(event.position);
+  }
+  lastNoise = event;
+}
+
+void AiCreature::TakeDamage(float amount, Creature* source) {
+  // A corpse is past caring: it neither turns nor cries out again when an explosion rolls over it.
+  if (!Alive()) return;
+  Creature::TakeDamage(amount, source);
+  if (source && source->IsPlayer()) {
+    DropPath();
+    state = STATE_ATTACK;
+    target = source;
+    targetPosition = source->position;
+  }
+  if (health <= 0.0f && !Alive()) Shout(32.0f, NOISE_DEATH_CRY);
+}
+
+void AiCreature::Draw(uint16_t* pixels, int pitch, int height) {
+  DrawBody(pixels, pitch, height);
+  Level* level = game->level.get();
+  if (!(game->cheatFlags & CHEAT_DEBUG_OVERLAY) || !level) return;
+  int32_t sx = RoundToInt(position.x) - level->cameraWhole.x;
+  int32_t sy = RoundToInt(position.y) - level->cameraWhole.y;
+  float left = angle - fieldOfView / 2.0f;
+  float right = angle + fieldOfView / 2.0f;
+  if (right >= 360.0f) right -= 360.0f;
+  if (left < 0.0f) left += 360.0f;
+  for (float b : {right, left}) {
+    int i = WholeDegree(b);
+    int32_t ex = RoundToInt(float(sx + sightRange * sinTable[i]));
+    int32_t ey = RoundToInt(float(sy - sightRange * cosTable[i]));
+    DrawLine(pixels, sx, sy, ex, ey, 0, pitch);
+  }
+}
+
+void AiCreature::LinkAfterLoad() {
+  Level* level = game->level.get();
+  target = level ? level->CreatureById(savedTargetId) : nullptr;
+  lastNoise.source = level ? level->CreatureById(savedNoiseSourceId) : nullptr;
+}
+
+bool AiCreature::Load(ByteReader& in) {
+  if (!Creature::Load(in)) return false;
+  // Read the whole part first and take it over only when all of it is sound.
+  int32_t st = 0, counter = 0, rounds = 0, checks = 0, stun = 0, targetId = -1, noiseSourceId = -1;
+  uint32_t alarmTick = 0, thinkTick = 0;
+  float fov = 0.0f, range = 0.0f, wanted = 0.0f;
+  char waypointName[17] = {};
+  Vec2 lastSeen;
+  TilePos goal;
+  NoiseEvent noise;
+  in.I32(st);
+  in.I32(counter);
+  in.I32(rounds);
+  in.U32(alarmTick);
+  in.U32(thinkTick);
+  in.F32(fov);
+  in.F32(range);
+  in.F32(wanted);
+  in.I32(checks);
+  in.I32(stun);
+  in.I32(targetId);
+  in.FixedString(waypointName, 16);
+  in.F32(lastSeen.x);
+  in.F32(lastSeen.y);
+  in.Skip(4);
+  in.I32(goal.y);
+  in.I32(goal.x);
+  in.I32(noiseSourceId);
+  in.I32(noise.side);
+  in.F32(noise.position.x);
+  in.F32(noise.position.y);
+  in.F32(noise.radius);
+  in.F32(noise.strength);
+  in.I32(noise.type);
+  in.U32(noise.time);
+  if (!in.Ok()) return false;
+  // The counters only ever count down to 0 or up to the reload.
+  if (counter < 0 || checks < 0 || checks > kEmptyChecksBeforeReload) return false;
+  if (!SaneFloat(fov, kAngleLimit) || !SaneFloat(wanted, kAngleLimit)) return false;
+  for (float v :
+       {range, lastSeen.x, lastSeen.y, noise.position.x, noise.position.y, noise.radius, noise.strength})
+    if (!SaneFloat(v)) return false;
+
+  // The path: one record per tile, ended by row -1 and column -1. Every record is bounds-checked, so a
+  // file cut short fails instead of running on.
+  std::deque<TilePos> tiles;
+  for (;;) {
+    TilePos tile;
+    in.Skip(4);
+    in.I32(tile.y);
+    in.I32(tile.x);
+    if (!in.Ok()) return false;
+    if (tile.y == -1 && tile.x == -1) break;
+    tiles.push_back(tile);
+  }
+
+  state = st;
+  stateCounter = counter;
+  ammo.rounds = rounds;
+  lastAlarmTick = alarmTick;
+  nextThinkTick = thinkTick;
+  fieldOfView = fov;
+  sightRange = range;
+  wantedAngle = wanted;
+  emptyChecks = checks;
+  stunTicks = stun;
+  targetPosition = lastSeen;
+  pathGoal = goal;
+  lastNoise = noise;  // its source, like the target, is linked once every creature is read
+  savedTargetId = targetId;
+  savedNoiseSourceId = noiseSourceId;
+  target = nullptr;
+  Level* level = game->level.get();
+  waypoint = (waypointName[0] && level) ? level->FindWaypoint(waypointName) : nullptr;
+  path = std::move(tiles);
+  return true;
+}
+
+void AiCreature::Save(ByteWriter& out) const {
+  Creature::Save(out);
+  out.I32(state);
+  out.I32(stateCounter);
+  out.I32(ammo.rounds);
+  out.U32(lastAlarmTick);
+  out.U32(nextThinkTick);
+  out.F32(fieldOfView);
+  out.F32(sightRange);
+  out.F32(wantedAngle);
+  out.I32(emptyChecks);
+  out.I32(stunTicks);
+  out.I32(target ? target->id : -1);
+  // Names fill all 16 bytes when they have to; the reader stops at the field's end.
+  char name[16] = {};
+  if (waypoint) std::memcpy(name, waypoint->name, strnlen(waypoint->name, sizeof name));
+  out.Bytes(name, sizeof name);
+  out.F32(targetPosition.x);
+  out.F32(targetPosition.y);
+  out.U32(0);
+  out.I32(pathGoal.y);
+  out.I32(pathGoal.x);
+  out.I32(lastNoise.source ? lastNoise.source->id : -1);
+  out.I32(lastNoise.side);
+  out.F32(lastNoise.position.x);
+  out.F32(lastNoise.position.y);
+  out.F32(lastNoise.radius);
+  out.F32(lastNoise.strength);
+  out.I32(lastNoise.type);
+  out.U32(lastNoise.time);
+  for (const TilePos& tile : path) {
+    out.U32(0);
+    out.I32(tile.y);
+    out.I32(tile.x);
+  }
+  out.U32(0);
+  out.I32(-1);
+  out.I32(-1);
+}

@@ -1,0 +1,88 @@
+// Every computer-controlled creature: it patrols a chain of named waypoints, looks for the player in a
+// view cone, shouts an alarm, attacks while it sees the player, searches where it lost it, turns to
+// noises and walks around walls along tile paths. Think decides at most every 10 ticks; Act moves and
+// turns every frame.
+#pragma once
+
+#include <deque>
+
+#include "entities/creature.h"
+#include "level/noise.h"
+
+struct Waypoint;
+
+enum AiState : int32_t {
+  STATE_PATROL = 0,
+  STATE_ATTACK = 1,
+  STATE_SEARCH = 2,
+  STATE_IDLE = 3,
+  STATE_SEARCH_DONE = 4,
+  STATE_LOOK_AROUND = 5,
+  STATE_FACE_NOISE = 6,
+  STATE_GUARD_POST = 7,
+  STATE_GUARD_RETURN = 8,
+  STATE_RETURN_TO_ROUTE = 1000,
+};
+
+class AiCreature : public Creature {
+ public:
+  AiCreature();
+  int32_t Side() const override { return SIDE_ENEMY; }
+  void TakeDamage(float amount, Creature* source) override;
+  bool Load(ByteReader& in) override;
+  void Save(ByteWriter& out) const override;
+  void LinkAfterLoad() override;
+  void Draw(uint16_t* pixels, int pitch, int height) override;
+  AmmoStock* AmmoFor(int32_t) override { return &ammo; }
+
+  virtual void Fire();
+  virtual void SetWeapon(std::unique_ptr<Weapon> w);
+  virtual void Hear(const NoiseEvent& event);
+  virtual void DropPath();
+  virtual void Act();
+  virtual void Think();
+  virtual void LookForPlayer();
+
+  // The per-frame step the Level runs for every creature of its list.
+  void Update();
+  // Tear gas: 210 frames of staggering, the next decision put off as long.
+  void Stun();
+  // Turns towards `target` by at most `step` degrees; the angle still missing afterwards.
+  float TurnToward(float target, float step);
+  int32_t Reached(const Vec2& p) const;
+  Creature* SeePlayer();
+  int32_t CanSee(const Vec2& p);
+  void FaceTo(float a, int32_t count);
+  int32_t SearchAt(const Vec2& p);
+  void ReturnToRoute();
+  // 1 when there is nothing left to walk.
+  int32_t FollowPath();
+  // A path to the goal tile (kept when the current path already leads there); 0 when there is none.
+  int32_t FindPath(const TilePos& goal);
+  // Makes a noise from this creature.
+  void Shout(float radius, int32_t type);
+
+  int32_t stunTicks = 0;
+  Waypoint* waypoint = nullptr;
+  char startWaypointName[17] = {};
+  NoiseEvent lastNoise;
+  TilePos pathGoal;
+  int32_t emptyChecks = 0;
+  AmmoStock ammo{};
+  float wantedAngle = 0.0f;
+  uint32_t lastAlarmTick = 0;
+  Sound* alarmSound = nullptr;
+  float sightRange = 400.0f;
+  int32_t stateCounter = 0;
+  std::deque<TilePos> path;  // the tiles still to walk, first tile first
+  Vec2 targetPosition;
+  Creature* target = nullptr;
+  float fieldOfView = 120.0f;
+  int32_t state = STATE_PATROL;
+  uint32_t nextThinkTick = 0;
+
+ protected:
+  // Ids read from a saved record, turned into pointers by LinkAfterLoad.
+  int32_t savedTargetId = -1;
+  int32_t savedNoiseSourceId = -1;
+};

@@ -1,0 +1,149 @@
+#include "entities/player.h"
+
+#include "gfx/colour.h"
+#include "gfx/sprite_cache.h"
+#include "level/level.h"
+#include "sound/sound.h"
+#include "weapons/explosives.h"
+#include "weapons/firearms.h"
+
+Player::Player() {
+  SetSprite("gfx\\player9.spr");
+  flags |= IS_PLAYER_FLAG;
+  equipment = game->campaign;
+  equipment.owned[SLOT_DESIGNATOR] = (game->level && game->level->mission.goal == GOAL_AIR_STRIKE) ? 1 : 0;
+  aimDarkRed = PackColour(180, 0, 0);
+  aimRed = PackColour(255, 0, 0);
+  if (game->gameSprites) {
+    crosshair = game->gameSprites->Get(std::string("gfx\\haircross.spr"));
+    crosshair2 = game->gameSprites->Get(std::string("gfx\\haircross2.spr"));
+  }
+  stepCount = 0;
+  if (game->soundCache) stepSound = game->soundCache->Get(std::string("sound\\step.wav"), 0);
+}
+
+void Player::Turn(float delta) {
+  if (animId == SLOT_SNIPER_RIFLE) {
+    if (delta > 1.0f) delta = 1.0f;
+    if (delta < -1.0f) delta = -1.0f;
+  }
+  Rotate(delta);
+}
+
+void Player::SideStep(float distance) {
+  if (animId != SLOT_SNIPER_RIFLE) Strafe(distance);
+}
+
+int32_t Player::MoveForward(float distance) {
+  if (!(flags & ALIVE) || animId == SLOT_SNIPER_RIFLE) return 0;
+  if (distance < 3.0f) return Advance(distance);
+  stepCount += 1;
+  if (stepCount % 10 == 0) {
+    if (game->level) game->level->MakeNoise(this, position, 125.0f, NOISE_FOOTSTEPS);
+    if (stepSound) stepSound->Play(0);
+  }
+  if (Advance(distance / 2) == 1) return 1;
+  return Advance(distance / 2);
+}
+
+int32_t Player::CreateWeapon(uint32_t slot) {
+  flags &= ~uint32_t(CHARGING_THROW);
+  if (!(flags & ALIVE)) return 0;
+  if (slot > 7 || equipment.owned[slot] == 0) return 0;
+  std::unique_ptr<Weapon> w = CreateWeaponForSlot(int32_t(slot), this);
+  if (!w) return 0;
+  if (slot == SLOT_PISTOL) static_cast<Pistol*>(w.get())->silenced = (flags & SILENCER_FITTED) ? 1 : 0;
+  SetWeaponAnimation(std::move(w));
+  return 1;
+}
+
+void Player::Reload() {
+  if (!(flags & ALIVE) || animId < 0 || animId > 7 || !weapon) return;
+  AmmoStock& stock = equipment.ammo[animId];
+  if (stock.magazines <= 0) return;
+  weapon->nextUseTick = game->gameTicks + 50;
+  stock.rounds = weapon->MagazineSize();
+  stock.magazines -= 1;
+  if (reloadSound) reloadSound->Play(0);
+}
+
+void Player::ThrowRelease() {
+  if (animId != SLOT_GRENADES || !(flags & CHARGING_THROW)) return;
+  if (auto* thrower = dynamic_cast<GrenadeThrower*>(weapon.get())) thrower->Throw();
+  flags &= ~uint32_t(ATTACK_POSE | CHARGING_THROW);
+}
+
+const char* Player::ToggleSilencer() {
+  if (animId != SLOT_PISTOL) return nullptr;
+  auto* pistol = dynamic_cast<Pistol*>(weapon.get());
+  if (!pistol) return nullptr;
+  if (!pistol->silenced) {
+    if (!(equipment.accessoryBits & ACCESSORY_SILENCER)) return nullptr;
+    pistol->silenced = 1;
+    flags |= SILENCER_FITTED;
+    return "SCHALLD\xC4MPFER ANGEBRACHT";
+  }
+  pistol->silenced = 0;
+  flags &= ~uint32_t(SILENCER_FITTED);
+  return "SCHALLD\xC4MPFER ABGENOMMEN";
+}
+
+void Player::Draw(uint16_t* pixels, int pitch, int height) {
+  Level* level = game->level.get();
+  if ((flags & ALIVE) && level) {
+    const int a = WholeDegree(angle);
+    const Vec2 dir = Direction(a);
+    auto screenX = [&](const Vec2& p) { return RoundToInt(p.x - level->camera.x); };
+    auto screenY = [&](const Vec2& p) { return RoundToInt(p.y - level->camera.y); };
+    auto drawMark = [&](Sprite* mark, const Vec2& p) {
+      if (!mark) return;
+      mark->Draw(pixels, screenX(p) - mark->height / 2, screenY(p) - mark->width / 2, pitch, height, -1);
+    };
+    auto* designator = dynamic_cast<TargetDesignator*>(weapon.get());
+    bool laser = animId == SLOT_SNIPER_RIFLE || (animId == SLOT_DESIGNATOR && designator && designator->on) ||
+                 (animId == SLOT_ROCKET_LAUNCHER && equipment.ammo[SLOT_ROCKET_LAUNCHER].rounds != 0);
+    if (laser) {
+      Vec2 far = position + dir * 750.0f;
+      aimPoint = far;
+      Vec2 blocked;
+      if (!level->LineOfSight(position, far, TILE_TRANSPARENT, &blocked)) aimPoint = blocked;
+      if (animId == SLOT_ROCKET_LAUNCHER) {
+        Vec2 m = aimPoint;
+        if (Creature* c = level->CreatureAlongLine(position, aimPoint, this, 10)) m = c->position;
+        int32_t mx = screenX(m), my = screenY(m);
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) PutPixel(pixels, mx + dx, my + dy, aimRed, pitch);
+      } else {
+        level->DrawMapLine(pixels, position, aimPoint, aimDarkRed, pitch);
+      }
+    } else if (animId == SLOT_PISTOL) {
+      drawMark(crosshair2, position + dir * 100.0f);
+    } else if (animId == SLOT_MACHINE_GUN) {
+      drawMark(crosshair, position + dir * 100.0f);
+    } else if (animId == SLOT_GRENADES && (flags & CHARGING_THROW)) {
+      if (auto* thrower = dynamic_cast<GrenadeThrower*>(weapon.get()))
+        drawMark(crosshair, position + Direction(WholeDegree(thrower->throwAngle)) * thrower->throwDistance);
+    }
+  }
+  DrawBody(pixels, pitch, height);
+}
+
+bool Player::Load(ByteReader& in) {
+  if (!Creature::Load(in)) return false;
+  uint32_t words[CampaignRecord::kWords];
+  int32_t slot = -1;
+  for (uint32_t& w : words)
+    if (!in.U32(w)) return false;
+  if (!in.I32(slot)) return false;
+  equipment.FromWords(words);
+  CreateWeapon(uint32_t(slot));
+  return true;
+}
+
+void Player::Save(ByteWriter& out) const {
+  Creature::Save(out);
+  uint32_t words[CampaignRecord::kWords];
+  equipment.ToWords(words);
+  for (uint32_t w : words) out.U32(w);
+  out.I32(animId);
+}

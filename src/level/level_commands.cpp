@@ -1,0 +1,137 @@
+// Single key presses in a mission: weapon choice, reload, silencer, free camera, the in-game menu, the
+// PDA box, and the typed console with its cheat codes and debug commands.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "entities/ai_creature.h"
+#include "entities/player.h"
+#include "frontend/pda_message_box.h"
+#include "level/level.h"
+#include "platform/files.h"
+
+namespace {
+
+// The weapon slot of each number key 1..8.
+constexpr uint32_t kSlotOfKey[8] = {2, 0, 1, 3, 4, 7, 5, 6};
+
+struct Cheat {
+  const char* code;
+  uint32_t bit;  // 0: an action of its own
+};
+constexpr Cheat kCheats[] = {
+    {"BRICKOWLET", CHEAT_INVULNERABLE},
+    {"LFBFYJMOOPMSMARVWIHJGYFQYY", CHEAT_UNLIMITED_AMMO},
+    {"PAPERLANTERN", CHEAT_INVISIBLE},
+    {"QUIETORANGEFOX", CHEAT_DEBUG_OVERLAY},
+    {"SILVERMAPLE", 0},
+    {"MOSSYKETTLEBARN", 0},
+};
+
+}  // namespace
+
+int Level::OnKey(int vk) {
+  if (messageBox) {
+    if (messageBox->KeyKeepsOpen(vk) == 0) {
+      // F7 also asks for the quick save, which arrives with the saved games.
+      messageBox.reset();
+    }
+    return 1;
+  }
+  if (vk == 27) {
+    std::snprintf(game->pendingMenuScript, sizeof(game->pendingMenuScript), "%s", "menu\\ingame.mnu");
+    return 1;
+  }
+  if (consoleOpen) {
+    if (vk == 13) {
+      consoleText[consoleLength] = 0;
+      consoleLength = 0;
+      consoleOpen = 0;
+      RunConsole();
+    } else if (vk == 8) {
+      if (consoleLength > 0) --consoleLength;
+    } else if (consoleLength < 79) {
+      consoleText[consoleLength++] = char(vk & 255);
+    }
+    return 1;
+  }
+  if (vk >= 49 && vk <= 56) {
+    if (player) player->CreateWeapon(kSlotOfKey[vk - 49]);
+    return 1;
+  }
+  switch (vk) {
+    case 8:
+      consoleOpen = 1;
+      break;
+    case 82:  // R
+      if (player) player->Reload();
+      break;
+    case 106:  // keypad *
+      freeCamera = freeCamera ? 0 : 1;
+      break;
+    case 88:  // X
+      if (player)
+        if (const char* message = player->ToggleSilencer()) AddMessage(message);
+      break;
+    case 117:  // F6: quick save ("spiel gespeichert" / "konnte nicht speichern"), with the saved games
+    case 118:  // F7: quick load, with the saved games
+    default:
+      break;
+  }
+  return 1;
+}
+
+void Level::RunConsole() {
+  char text[80];
+  std::memcpy(text, consoleText, sizeof(text));
+  text[79] = 0;
+  for (char* p = text; *p; ++p)
+    if (*p >= 'a' && *p <= 'z') *p = char(*p - 32);
+  for (const Cheat& cheat : kCheats) {
+    if (std::strcmp(text, cheat.code) != 0) continue;
+    if (cheat.bit) {
+      game->cheatFlags ^= cheat.bit;
+    } else if (std::strcmp(cheat.code, "SILVERMAPLE") == 0) {
+      if (player) {
+        player->equipment.owned[6] = 1;
+        player->CreateWeapon(6);
+        AddMessage("sie haben jetzt zorbek's phaser! (taste 8)");
+      }
+    } else {
+      CreatureProbe();
+    }
+    return;
+  }
+  if (std::strncmp(text, "MAP ", 4) != 0) return;
+  const char* name = text + 4;
+  // Only a plain map name: nothing that reaches into other folders.
+  if (!*name || std::strpbrk(name, "\\/:") || std::strstr(name, "..")) return;
+  std::string path = std::string("maps\\") + name + ".map";
+  if (path.size() > 63 || !files::Exists(path)) return;
+  MissionInfo check;
+  if (!ReadMissionInfo(path.c_str(), check)) return;  // not a map: the running mission goes on
+  Load(path.c_str());
+}
+
+void Level::CreatureProbe() {
+  if (!player) return;
+  int a = WholeDegree(player->angle);
+  Vec2 far(float(player->position.x + sinTable[a] * 500.0), float(player->position.y - cosTable[a] * 500.0));
+  Creature* found = CreatureAlongLine(player->position, far, player.get(), 10);
+  if (!found) return;
+  // Every creature of the list is an AI creature; the player was ignored above.
+  AiCreature* c = static_cast<AiCreature*>(found);
+  char line[256];
+  TilePos t = c->Tile();
+  std::snprintf(line, sizeof line, "creature at (%i|%i) is in state %i", t.x, t.y, c->state);
+  AddMessage(line);
+  if ((c->state == STATE_SEARCH || c->state == STATE_RETURN_TO_ROUTE) && !c->path.empty()) {
+    std::snprintf(line, sizeof line, " next path goal at (%i|%i)", c->path.front().x, c->path.front().y);
+    AddMessage(line);
+  }
+  if (c->KindTag() == 0 && c->state == STATE_PATROL && c->waypoint) {
+    std::snprintf(line, sizeof line, "next wp: %s at (%i|%i)", c->waypoint->name,
+                  int(c->waypoint->position.x / 32), int(c->waypoint->position.y / 32));
+    AddMessage(line);
+  }
+}

@@ -1,0 +1,182 @@
+// The questions creatures, weapons and projectiles ask about the world.
+#include <cstdlib>
+#include <cstring>
+
+#include "entities/ai_creature.h"
+#include "entities/player.h"
+#include "gfx/colour.h"
+#include "gfx/sprite.h"
+#include "level/level.h"
+#include "sound/sound.h"
+
+namespace {
+
+// Walks the points of a Bresenham line from (x0, y0) to (x1, y1), both included, calling visit(index,
+// x, y) until it returns false.
+template <typename Visit>
+void WalkLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Visit visit) {
+  int64_t dx = std::llabs(int64_t(x1) - x0), dy = std::llabs(int64_t(y1) - y0);
+  int32_t sx = x0 > x1 ? -1 : 1, sy = y0 > y1 ? -1 : 1;
+  int64_t x = x0, y = y0;
+  if (dx >= dy) {
+    int64_t d = 2 * dy - dx;
+    for (int64_t i = 0; i <= dx; ++i) {
+      if (!visit(i, x, y)) return;
+      if (d < 0) {
+        d += 2 * dy;
+      } else {
+        d += 2 * (dy - dx);
+        y += sy;
+      }
+      x += sx;
+    }
+  } else {
+    int64_t d = 2 * dx - dy;
+    for (int64_t i = 0; i <= dy; ++i) {
+      if (!visit(i, x, y)) return;
+      if (d < 0) {
+        d += 2 * dx;
+      } else {
+        d += 2 * (dx - dy);
+        x += sx;
+      }
+      y += sy;
+    }
+  }
+}
+
+}  // namespace
+
+uint32_t Level::TileFlagsAt(const TilePos& tile) const {
+  if (tile.x < 0 || tile.x >= columns || tile.y < 0 || tile.y >= rows) return TILE_SOLID;
+  uint8_t type = grid[size_t(tile.y) * columns + tile.x];
+  // A grid byte beyond the tile set is a tile without a type: no flags at all.
+  if (!tileSet || type >= tileSet->types.size()) return 0;
+  return tileSet->types[type].flags;
+}
+
+uint32_t Level::TileFlagsAtPoint(const Vec2& point) const {
+  TilePos t = TileOf(point);
+  if (t.x < 0 || t.x >= columns || t.y < 0 || t.y >= rows) return 0;
+  return TileFlagsAt(t);
+}
+
+Creature* Level::CreatureAt(const Vec2& point) {
+  if (player && player->Contains(point)) return player.get();
+  for (auto& c : creatures)
+    if (c->Contains(point)) return c.get();
+  return nullptr;
+}
+
+int32_t Level::LineOfSight(const Vec2& from, const Vec2& to, uint32_t mask, Vec2* blockedAt) const {
+  bool haveLast = false, blocked = false;
+  TilePos last;
+  WalkLine(RoundToInt(from.x), RoundToInt(from.y), RoundToInt(to.x), RoundToInt(to.y),
+           [&](int64_t i, int64_t x, int64_t y) {
+             if (i % 16 != 0) return true;
+             TilePos tile(int32_t(x / 32), int32_t(y / 32));  // truncating toward zero
+             if (haveLast && tile == last) return true;
+             haveLast = true;
+             last = tile;
+             if ((TileFlagsAt(tile) & mask) != mask) {
+               if (blockedAt) *blockedAt = Vec2(float(x), float(y));
+               blocked = true;
+               return false;
+             }
+             return true;
+           });
+  return blocked ? 0 : 1;
+}
+
+Creature* Level::CreatureAlongLine(const Vec2& from, const Vec2& to, Creature* ignore, int32_t step) {
+  if (step < 1) step = 1;
+  Creature* found = nullptr;
+  WalkLine(RoundToInt(from.x), RoundToInt(from.y), RoundToInt(to.x), RoundToInt(to.y),
+           [&](int64_t i, int64_t x, int64_t y) {
+             if (i % step != 0) return true;
+             Creature* c = CreatureAt(Vec2(float(x), float(y)));
+             if (c && c != ignore) {
+               found = c;
+               return false;
+             }
+             return true;
+           });
+  return found;
+}
+
+void Level::MakeNoise(Creature* source, const Vec2& position, float radius, int32_t type) {
+  NoiseEvent e;
+  e.source = source;
+  e.side = source ? source->Side() : 0;
+  e.position = position;
+  e.radius = radius;
+  e.type = type;
+  e.time = game->gameTicks;
+  for (size_t i = 0; i < creatures.size(); ++i) {
+    AiCreature* c = creatures[i].get();
+    if (c == source) continue;
+    e.strength = radius - Distance(position, c->position);
+    if (e.strength >= 0.0f) c->Hear(e);
+  }
+}
+
+void Level::Explosion(Sprite* sprite, const Vec2& position, float power) {
+  AddEffect(sprite, position, 1);
+  MakeNoise(nullptr, position, 500.0f, NOISE_EXPLOSION);
+  float r = sprite ? 0.75f * float(sprite->width) : 0.0f;
+  if (r > 0.0f) {
+    for (size_t i = 0; i < creatures.size(); ++i) {
+      float d = Distance(position, creatures[i]->position);
+      if (d < r) creatures[i]->TakeDamage((r - d) / r * power, nullptr);
+    }
+    if (player) {
+      float d = Distance(position, player->position);
+      if (d < r) player->TakeDamage((r - d) / r * power, nullptr);
+    }
+  }
+  if (explosionSound) explosionSound->Play(0);
+}
+
+void Level::GasCloud(Sprite* sprite, const Vec2& position) {
+  AddEffect(sprite, position, 2);
+  float r = sprite ? 0.75f * float(sprite->width) : 0.0f;
+  for (size_t i = 0; i < creatures.size(); ++i)
+    if (Distance(position, creatures[i]->position) < r) creatures[i]->Stun();
+  if (gasSound) gasSound->Play(0);
+}
+
+void Level::AddEffect(Sprite* sprite, const Vec2& position, int32_t frameDelay) {
+  if (!sprite) return;
+  effects.push_back(std::make_unique<Effect>(sprite, position, frameDelay));
+}
+
+void Level::AddCreature(std::unique_ptr<AiCreature> creature, const Vec2& position, float facing,
+                        const char* waypointName) {
+  if (!creature) return;
+  creature->position = position;
+  creature->angle = 0.0f;
+  creature->Rotate(facing);  // any facing from a file ends up in [0, 360)
+  size_t n = waypointName ? strnlen(waypointName, 16) : 0;
+  std::memcpy(creature->startWaypointName, waypointName ? waypointName : "", n);
+  creature->startWaypointName[n] = 0;
+  creatures.push_back(std::move(creature));
+}
+
+int32_t Level::PointInZone(const Vec2& point) const {
+  TilePos t = TileOf(point);
+  return t.x >= mission.zoneLeft && t.x <= mission.zoneRight && t.y >= mission.zoneTop &&
+         t.y <= mission.zoneBottom;
+}
+
+Creature* Level::CreatureById(int32_t id) {
+  if (id == -1) return nullptr;
+  if (player && player->id == id) return player.get();
+  for (auto& c : creatures)
+    if (c->id == id) return c.get();
+  return nullptr;
+}
+
+void Level::DrawMapLine(uint16_t* pixels, const Vec2& a, const Vec2& b, uint16_t colour, int pitch) const {
+  DrawLine(pixels, RoundToInt(a.x) - cameraWhole.x, RoundToInt(a.y) - cameraWhole.y,
+           RoundToInt(b.x) - cameraWhole.x, RoundToInt(b.y) - cameraWhole.y, colour, pitch);
+}

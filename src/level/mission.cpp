@@ -1,0 +1,160 @@
+// Mission goals, their end texts and the air strike of the designation missions.
+#include "app/game_globals.h"
+#include "entities/ai_creature.h"
+#include "entities/player.h"
+#include "frontend/pda_message_box.h"
+#include "gfx/sprite_cache.h"
+#include "level/level.h"
+#include "math/random.h"
+#include "sound/sound.h"
+#include "weapons/firearms.h"
+
+namespace {
+const char kPlayerDead[] = "sie sind tot. schade.";
+const char kAllDead[] = "alle gegner sind ausgeschaltet - sie haben es geschafft!";
+const char kTargetDead[] = "ihr ziel ist tot - sie haben es geschafft!";
+const char kHostageDead[] = "die geisel ist tot. alles ist vorbei.";
+const char kHostageSaved[] = "sie haben die geisel gerettet!";
+const char kStrikeDone[] =
+    "gl\xFC"
+    "ckwunsch, das ziel wurde zerst\xF6rt. der einsatz ist damit erfolgreich abgeschlossen.";
+}  // namespace
+
+void Level::EndMission(const char* text, int32_t newResult) {
+  messageBox.reset();
+  messageBox = std::make_unique<PdaMessageBox>(text);
+  result = newResult;
+}
+
+void Level::FindTarget() {
+  target = nullptr;
+  if (mission.goal == GOAL_KILL_TARGET) {
+    // The creature standing on the zone's top-left tile; the player is never the target.
+    Vec2 p = TileCentre(mission.zoneLeft, mission.zoneTop);
+    for (auto& c : creatures)
+      if (c->Contains(p)) {
+        target = c.get();
+        break;
+      }
+  } else if (mission.goal == GOAL_RESCUE_HOSTAGE) {
+    for (auto& c : creatures)
+      if (c->flags & HOSTAGE_FLAG) {
+        target = c.get();
+        break;
+      }
+  }
+}
+
+int32_t Level::CheckGoal() {
+  if (!player || !player->Alive()) {
+    EndMission(kPlayerDead, RESULT_PLAYER_DEAD);
+    return 1;
+  }
+  switch (mission.goal) {
+    case GOAL_ELIMINATE_ALL:
+      for (auto& c : creatures)
+        if (c->Alive()) return 0;
+      EndMission(kAllDead, RESULT_ACCOMPLISHED);
+      return 1;
+    case GOAL_KILL_TARGET:
+      if (target && !target->Alive()) {
+        EndMission(kTargetDead, RESULT_ACCOMPLISHED);
+        return 1;
+      }
+      return 0;
+    case GOAL_RESCUE_HOSTAGE:
+      if (!target) return 0;
+      if (!target->Alive()) {
+        EndMission(kHostageDead, RESULT_FAILED);
+        return 1;
+      }
+      if (PointInZone(target->position)) {
+        EndMission(kHostageSaved, RESULT_ACCOMPLISHED);
+        return 1;
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void Level::LayRubble(float bombY) {
+  int32_t row = int32_t(bombY / 32.0f);  // truncating toward zero
+  if (row < 0 || row >= rows) return;
+  for (int32_t col = mission.zoneLeft; col <= mission.zoneRight; ++col) {
+    if (col < 0 || col >= columns) continue;
+    uint8_t type = 0;
+    if (rubbleCount > 0) {
+      double r = RandomUnit(idum);
+      type = r < 1.0 ? rubble[int32_t(double(rubbleCount) * r)] : rubble[rubbleCount - 1];
+    }
+    grid[size_t(row) * columns + col] = type;
+  }
+}
+
+void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
+  AirStrike& s = airStrike;
+  if (s.state == 0) {
+    auto* designator = player ? dynamic_cast<TargetDesignator*>(player->weapon.get()) : nullptr;
+    if (player && player->animId == 5 && designator && designator->on && PointInZone(player->aimPoint)) {
+      if (player->aimPoint == s.lastAimPoint) {
+        s.stillFrames += 1;
+      } else {
+        s.stillFrames = 0;
+        s.lastAimPoint = player->aimPoint;
+      }
+    } else {
+      s.stillFrames = 0;
+    }
+    if (s.stillFrames >= 150) {
+      s.state = 1;
+      s.jet.reset();
+      Sprite* jet = game->gameSprites ? game->gameSprites->Get(std::string("gfx\\jet2.spr")) : nullptr;
+      if (jet) s.jet = Sprite::Rotated(*jet, 180.0f);
+      s.explosionSprite =
+          game->gameSprites ? game->gameSprites->Get(std::string("gfx\\anim\\largeexp.spr")) : nullptr;
+      s.jetSound = game->soundCache ? game->soundCache->Get(std::string("sound\\jet.wav"), 0) : nullptr;
+      if (s.jetSound) s.jetSound->Play(1);
+      s.jetPosition = Vec2(float((mission.zoneLeft + mission.zoneRight + 1) * 16), -200.0f);
+      s.jetVelocity = Vec2(0.0f, 8.0f);
+      s.jetFrames = 0;
+      for (Bomb& b : s.bombs) b = Bomb();
+    }
+  }
+  if (s.state == 1) {
+    int32_t w = s.jet ? s.jet->width : 0, h = s.jet ? s.jet->height : 0;
+    int32_t x = RoundToInt(s.jetPosition.x - float(w) / 2 - camera.x);
+    int32_t y = RoundToInt(s.jetPosition.y - float(h) / 2 - camera.y);
+    if (s.jet) s.jet->DrawShadow(pixels, x, y, pitch, height, 0, 1);
+    if (PointInZone(s.jetPosition) && s.jetFrames % 4 == 0) {
+      for (Bomb& b : s.bombs) {
+        if (b.active) continue;
+        b.active = 1;
+        b.fuse = 30;
+        b.position = s.jetPosition;
+        break;
+      }
+    }
+    s.jetPosition += s.jetVelocity;
+    s.jetFrames += 1;
+    if (x >= (columns + 5) * 32 || y >= (rows + 5) * 32) {
+      s.state = 2;
+      if (s.jetSound) s.jetSound->Stop();
+    }
+  }
+  bool anyActive = false;
+  if (s.state == 1 || s.state == 2) {
+    for (Bomb& b : s.bombs) {
+      if (!b.active) continue;
+      anyActive = true;
+      b.fuse -= 1;
+      if (b.fuse <= 0) {
+        b.active = 0;
+        Explosion(s.explosionSprite, b.position, 800.0f);
+        LayRubble(b.position.y);
+      }
+    }
+  }
+  if (result == RESULT_RUNNING && player && player->Alive() && s.state == 2 && !anyActive)
+    EndMission(kStrikeDone, RESULT_ACCOMPLISHED);
+}

@@ -1,0 +1,65 @@
+// The weapon a creature carries: one object of the current slot, rebuilt on every switch. Firearms count
+// down an ammunition stock that lives in their owner. Also the shop's item table.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "app/game_globals.h"
+
+class Creature;
+class Sound;
+
+enum WeaponSlot : int32_t {
+  SLOT_PISTOL = 0,
+  SLOT_MACHINE_GUN = 1,
+  SLOT_KNIFE = 2,
+  SLOT_SNIPER_RIFLE = 3,
+  SLOT_ROCKET_LAUNCHER = 4,
+  SLOT_DESIGNATOR = 5,
+  SLOT_PHASER = 6,
+  SLOT_GRENADES = 7,
+};
+
+class Weapon {
+ public:
+  explicit Weapon(Creature* owner) : owner(owner) {}
+  virtual ~Weapon() = default;
+  virtual int32_t MagazineSize() const { return 0; }
+  virtual int32_t WeaponSlot() const { return -1; }
+  // Called every frame while fire is held (or when the AI shoots); 1 when the weapon acted.
+  virtual int32_t Use() { return 0; }
+
+  uint32_t nextUseTick = 0;
+  Creature* owner;
+
+ protected:
+  // The sound cache group of the owner's weapon sounds: 0 for the player, 1 for everyone else.
+  int32_t SoundGroup() const;
+  Sound* FetchSound(const char* name) const;
+  // The check at the start of every firearm shot: with rounds, takes one (unless the unlimited
+  // ammunition cheat is on) and returns 1; empty, plays the click and returns 0.
+  int32_t TakeRound(AmmoStock* stock, Sound* emptyClick) const;
+};
+
+// The weapon object of a slot, for `owner`; null for a slot that does not exist.
+std::unique_ptr<Weapon> CreateWeaponForSlot(int32_t slot, Creature* owner);
+
+struct ShopItem {
+  char name[32];
+  int32_t price;
+  int32_t maxHeld;
+  int32_t kind;  // 0 weapon, 1 ammunition, 2 accessory
+  int32_t slotOrBits;
+};
+
+constexpr int kShopItems = 10;
+extern const ShopItem ItemTable[kShopItems];
+
+enum ShopItemKind : int32_t { ITEM_WEAPON = 0, ITEM_AMMUNITION = 1, ITEM_ACCESSORY = 2 };
+constexpr int32_t ACCESSORY_SILENCER = 2;
+
+// What the shop shows as held and compares with maxHeld.
+int32_t HeldCount(const CampaignRecord& record, const ShopItem& item);
+// One purchase of the item (the price is the shop's business).
+void ApplyPurchase(CampaignRecord& record, const ShopItem& item);

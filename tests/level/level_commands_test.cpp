@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "entities/ai_creature.h"
+#include "entities/player.h"
+#include "fixtures/level_fixtures.h"
+#include "level/level.h"
+#include "platform/files.h"
+
+namespace {
+
+using fixtures::MapSpec;
+
+MapSpec Yard() {
+  MapSpec m;
+  m.rows.assign(12, std::string(24, '.'));
+  m.startCol = 4;
+  m.startRow = 6;
+  m.creatures = {{0, 10, 6, 0, "p1"}};
+  m.waypoints = {{"p1", 10, 2, "p2"}, {"p2", 10, 9, "p1"}};
+  return m;
+}
+
+class CommandsTest : public LevelTest {
+ protected:
+  void Type(const std::string& text) {
+    for (char c : text) level().OnKey(c >= 'a' && c <= 'z' ? c - 32 : c);
+  }
+  void Console(const std::string& text) {
+    level().OnKey(8);
+    Type(text);
+    level().OnKey(13);
+  }
+};
+
+TEST_F(CommandsTest, NumberKeysPickOwnedSlots) {
+  ASSERT_TRUE(Load(Yard()));
+  Player& p = *level().player;
+  p.equipment.owned[2] = p.equipment.owned[7] = 1;  // as in a new campaign
+  level().OnKey('1');
+  EXPECT_EQ(p.animId, 2);  // the knife is always owned
+  level().OnKey('3');
+  EXPECT_EQ(p.animId, 2);  // the machine gun is not
+  p.equipment.owned[1] = 1;
+  level().OnKey('3');
+  EXPECT_EQ(p.animId, 1);
+  level().OnKey('6');
+  EXPECT_EQ(p.animId, 7);
+  level().OnKey('7');  // the designator only in air-strike missions
+  EXPECT_EQ(p.animId, 7);
+}
+
+TEST_F(CommandsTest, LettersOutsideTheConsoleDoNothingButRAndX) {
+  ASSERT_TRUE(Load(Yard()));
+  Type("BRICKOWLET");
+  EXPECT_EQ(game->cheatFlags, 0u);
+  EXPECT_EQ(level().consoleOpen, 0);
+}
+
+TEST_F(CommandsTest, CheatsToggleAndCountAfterUpperCasing) {
+  ASSERT_TRUE(Load(Yard()));
+  Console("brickowlet");
+  EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVULNERABLE));
+  Console("BRICKOWLET");
+  EXPECT_EQ(game->cheatFlags, 0u);
+  // Keypad keys and F1..F11 put bytes 97..122 into the text, which upper-case to letters.
+  level().OnKey(8);
+  for (char c : std::string("paperlantern")) level().OnKey(c);
+  level().OnKey(13);
+  EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE));
+  Console("QUIETORANGEFOX");
+  Console("LFBFYJMOOPMSMARVWIHJGYFQYY");
+  EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE | CHEAT_DEBUG_OVERLAY | CHEAT_UNLIMITED_AMMO));
+  Console("SILVERMAPLE");
+  EXPECT_EQ(level().player->animId, 6);
+  EXPECT_STREQ(level().messages[0].text, "SIE HABEN JETZT ZORBEK'S PHASER! (TASTE 8)");
+  Console("NOTHING");
+  EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE | CHEAT_DEBUG_OVERLAY | CHEAT_UNLIMITED_AMMO));
+}
+
+TEST_F(CommandsTest, TheConsoleHoldsSeventyNineCharactersAndBackspace) {
+  ASSERT_TRUE(Load(Yard()));
+  level().OnKey(8);
+  for (int i = 0; i < 100; ++i) level().OnKey('A');
+  EXPECT_EQ(level().consoleLength, 79);
+  level().OnKey(8);
+  EXPECT_EQ(level().consoleLength, 78);
+  level().OnKey(27);  // Escape opens the in-game menu and leaves the console as it is
+  EXPECT_STREQ(game->pendingMenuScript, "menu\\ingame.mnu");
+  EXPECT_EQ(level().consoleOpen, 1);
+  EXPECT_EQ(level().consoleLength, 78);
+  level().OnKey(13);
+  EXPECT_EQ(level().consoleOpen, 0);
+  EXPECT_EQ(level().consoleLength, 0);
+}
+
+TEST_F(CommandsTest, TheMapCommandTakesPlainNamesOfMapsThatExist) {
+  ASSERT_TRUE(Load(Yard()));
+  MapSpec other = Yard();
+  other.rows.assign(10, std::string(30, '.'));
+  files::PutMemoryFile("maps\\other.map", fixtures::MapBytes(other));
+  files::PutMemoryFile("secret.map", fixtures::MapBytes(other));
+  files::PutMemoryFile("maps\\broken.map", fixtures::Bytes("GRID"));
+  for (const char* bad :
+       {"MAP ..\\secret", "MAP ../secret", "MAP sub\\other", "MAP missing", "MAP broken", "MAPother"}) {
+    Console(bad);
+    EXPECT_EQ(level().columns, 24) << bad;
+    EXPECT_NE(level().player, nullptr);
+  }
+  Console("map other");
+  EXPECT_EQ(level().columns, 30);
+  EXPECT_STREQ(level().mapName, "maps\\OTHER.map");
+}
+
+TEST_F(CommandsTest, TheProbeTellsAboutTheCreatureAhead) {
+  ASSERT_TRUE(Load(Yard()));
+  Level& l = level();
+  l.player->angle = 90.0f;
+  l.creatures[0]->position = TileCentre(10, 6);
+  Console("MOSSYKETTLEBARN");
+  EXPECT_STREQ(l.messages[0].text, "CREATURE AT (10|6) IS IN STATE 0");
+  EXPECT_STREQ(l.messages[1].text, "NEXT WP: P1 AT (10|2)");
+}
+
+TEST_F(CommandsTest, TheFreeCameraFollowsTheKeypad) {
+  MapSpec m = Yard();
+  m.rows.assign(40, std::string(60, '.'));
+  ASSERT_TRUE(Load(m));
+  level().OnKey(106);
+  EXPECT_EQ(level().freeCamera, 1);
+  Vec2 at = level().camera;
+  game->keyDown[102] = 1;
+  game->keyDown[98] = 1;
+  level().UpdateCamera();
+  EXPECT_EQ(level().camera, at + Vec2(10, 10));
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "entities/ai_creature.h"
+#include "entities/player.h"
+#include "fixtures/level_fixtures.h"
+#include "gfx/colour.h"
+#include "gfx/font.h"
+#include "level/level.h"
+
+namespace {
+
+using fixtures::FilePixel;
+using fixtures::MapSpec;
+
+MapSpec Big(int cols = 40, int rows = 30) {
+  MapSpec m;
+  m.rows.assign(size_t(rows), std::string(size_t(cols), '.'));
+  m.startCol = cols / 2;
+  m.startRow = rows / 2;
+  return m;
+}
+
+class FrameTest : public LevelTest {};
+
+TEST_F(FrameTest, TheCameraHasADeadZoneAndMovesAtMostOneAndAHalf) {
+  ASSERT_TRUE(Load(Big()));
+  Level& l = level();
+  Player& p = *l.player;
+  l.camera = p.position - Vec2(320, 240) + Vec2(2, -2);
+  l.UpdateCamera();
+  EXPECT_EQ(l.camera, p.position - Vec2(320, 240) + Vec2(2, -2));  // 2 pixels off: it stays
+  l.camera = p.position - Vec2(320, 240) + Vec2(3, 0);
+  l.UpdateCamera();
+  EXPECT_EQ(l.camera, p.position - Vec2(320, 240) + Vec2(1.5f, 0));
+  l.camera = p.position - Vec2(320, 240) + Vec2(-1, 3);
+  l.UpdateCamera();  // one axis off: both axes move, the short one by its whole difference
+  EXPECT_EQ(l.camera, p.position - Vec2(320, 240) + Vec2(0, 1.5f));
+}
+
+TEST_F(FrameTest, TheCameraIsClampedToTheMap) {
+  ASSERT_TRUE(Load(Big(20, 15)));  // exactly 640 x 480
+  Level& l = level();
+  for (Vec2 at : {Vec2(16, 16), Vec2(624, 464), Vec2(320, 240)}) {
+    l.player->position = at;
+    for (int i = 0; i < 400; ++i) l.UpdateCamera();
+    EXPECT_EQ(l.camera, Vec2(0, 0));
+  }
+  ASSERT_TRUE(Load(Big()));
+  level().player->position = Vec2(16, 16);
+  for (int i = 0; i < 600; ++i) level().UpdateCamera();
+  EXPECT_EQ(level().camera, Vec2(0, 0));
+  level().player->position = Vec2(1264, 944);
+  for (int i = 0; i < 900; ++i) level().UpdateCamera();
+  EXPECT_EQ(level().camera, Vec2(1280 - 640, 960 - 480));
+}
+
+TEST_F(FrameTest, SmallMapsAreCentredWithTheOutsideTileOnEverySide) {
+  ASSERT_TRUE(Load(Big(5, 4)));  // 160 x 128
+  for (int i = 0; i < 3; ++i) {
+    Frames(1);
+    EXPECT_EQ(level().camera, Vec2(-240, -176));  // steady, frame after frame
+  }
+  uint16_t outside = PackColour(16, 16, 16), floor = PackColour(64, 64, 64);
+  EXPECT_EQ(display.Pixel(0, 0), outside);
+  EXPECT_EQ(display.Pixel(639, 479), outside);
+  EXPECT_EQ(display.Pixel(239, 200), outside);
+  EXPECT_EQ(display.Pixel(400, 200), outside);
+  EXPECT_EQ(display.Pixel(300, 175), outside);
+  EXPECT_EQ(display.Pixel(300, 304), outside);
+  EXPECT_EQ(display.Pixel(241, 177), floor);
+}
+
+TEST_F(FrameTest, DeadBodiesLieUnderTheLivingAndThePlayerOnTop) {
+  MapSpec m = Big();
+  m.creatures = {{0, 20, 15, 0, ""}, {6, 20, 15, 0, ""}};
+  ASSERT_TRUE(Load(m));
+  Level& l = level();
+  AiCreature& first = *l.creatures[0];
+  AiCreature& second = *l.creatures[1];
+  second.TakeDamage(100, nullptr);  // the later one in the list is dead: it is still drawn first
+  l.player->position = first.position;
+  l.player->angle = 0.0f;
+  for (auto& c : l.creatures) c->state = STATE_IDLE;  // keep them still
+  Frames(1);
+  int32_t sx = RoundToInt(first.position.x) - l.cameraWhole.x,
+          sy = RoundToInt(first.position.y) - l.cameraWhole.y;
+  EXPECT_EQ(display.Pixel(sx, sy), PackColour(40, 40, 80));  // the player's disc covers both
+  l.player->position += Vec2(200, 0);
+  Frames(1);
+  sx = RoundToInt(first.position.x) - l.cameraWhole.x;
+  sy = RoundToInt(first.position.y) - l.cameraWhole.y;
+  EXPECT_EQ(display.Pixel(sx, sy + 4), PackColour(80, 96, 40));  // the living terrorist over the corpse
+}
+
+TEST_F(FrameTest, MessagesAreUpperCasedFourAtATimeAndExpire) {
+  fixtures::PutFont("menu\\tinyfont.spr", "menu\\tinyfont.cnt", "AB", 4, 6, FilePixel(255, 255, 255) - 1);
+  game->tinyFont = std::make_unique<Font>();
+  ASSERT_EQ(game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt"), 1);
+  ASSERT_TRUE(Load(Big()));
+  Level& l = level();
+  game->gameTicks = 1000;
+  l.AddMessage("ab");
+  EXPECT_STREQ(l.messages[0].text, "AB");
+  for (int i = 0; i < 4; ++i) l.AddMessage("b");
+  EXPECT_EQ(l.messages[3].active, 1);
+  EXPECT_STREQ(l.messages[3].text, "B");  // the fifth was dropped
+  game->gameTicks = 1150;
+  Frames(1);  // the frame that starts at 1150 draws it
+  EXPECT_EQ(l.messages[0].active, 1);
+  EXPECT_NE(display.Pixel(21, 402), 0);
+  Frames(1);  // starts at 1151: drawn for the last time
+  EXPECT_EQ(l.messages[0].active, 0);
+  EXPECT_NE(display.Pixel(21, 402), PackColour(64, 64, 64));
+}
+
+TEST_F(FrameTest, TheAmmunitionCounterIsHiddenForTheKnife) {
+  ASSERT_TRUE(Load(Big()));
+  Level& l = level();
+  l.player->equipment.owned[0] = l.player->equipment.owned[2] = 1;
+  l.player->CreateWeapon(0);
+  Frames(1);
+  uint16_t green = PackColour(0, 255, 0);
+  EXPECT_EQ(display.Pixel(9, 451), green);
+  l.player->CreateWeapon(2);
+  Frames(1);
+  EXPECT_NE(display.Pixel(9, 451), green);
+}
+
+TEST_F(FrameTest, HeldKeysSteerThePlayer) {
+  ASSERT_TRUE(Load(Big()));
+  Player& p = *level().player;
+  float a = p.angle;
+  game->keyDown[39] = 1;
+  Frames(1);
+  EXPECT_FLOAT_EQ(p.angle, a + 9.0f);
+  game->keyDown[16] = 1;
+  Frames(1);
+  EXPECT_FLOAT_EQ(p.angle, a + 13.5f);
+  game->keyDown[16] = 0;
+  game->keyDown[18] = 1;
+  Vec2 at = p.position;
+  Frames(1);
+  EXPECT_FLOAT_EQ(p.angle, a + 13.5f);
+  EXPECT_NE(p.position, at);
+  game->keyDown[39] = game->keyDown[18] = 0;
+  EXPECT_EQ(game->gameTicks, 3u);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include "entities/ai_creature.h"
+#include "entities/player.h"
+#include "fixtures/level_fixtures.h"
+#include "frontend/pda_message_box.h"
+#include "gfx/colour.h"
+#include "level/level.h"
+#include "weapons/firearms.h"
+
+namespace {
+
+using fixtures::MapSpec;
+
+MapSpec Arena(int goal) {
+  MapSpec m;
+  m.rows.assign(20, std::string(30, '.'));
+  m.startCol = 2;
+  m.startRow = 2;
+  m.goal = goal;
+  return m;
+}
+
+class MissionTest : public LevelTest {
+ protected:
+  void Still() {
+    for (auto& c : level().creatures) c->state = STATE_IDLE;
+  }
+  std::string Box() { return level().messageBox ? level().messageBox->text : std::string(); }
+};
+
+TEST_F(MissionTest, GoalsEndWithTheirTextsAndResults) {
+  struct Case {
+    int goal;
+    std::vector<fixtures::MapPlacement> creatures;
+    int kill;  // index of the creature to kill, -1 none
+    int expected;
+    const char* text;
+  } cases[] = {
+      {GOAL_ELIMINATE_ALL,
+       {},
+       -1,
+       RESULT_ACCOMPLISHED,
+       "alle gegner sind ausgeschaltet - sie haben es geschafft!"},
+      {GOAL_ELIMINATE_ALL,
+       {{0, 20, 10, 0, ""}},
+       0,
+       RESULT_ACCOMPLISHED,
+       "alle gegner sind ausgeschaltet - sie haben es geschafft!"},
+      {GOAL_ELIMINATE_ALL, {{0, 20, 10, 0, ""}}, -1, RESULT_RUNNING, ""},
+      {GOAL_KILL_TARGET,
+       {{0, 25, 15, 0, ""}, {0, 20, 10, 0, ""}},
+       1,
+       RESULT_ACCOMPLISHED,
+       "ihr ziel ist tot - sie haben es geschafft!"},
+      {GOAL_KILL_TARGET, {{0, 25, 15, 0, ""}, {0, 20, 10, 0, ""}}, 0, RESULT_RUNNING, ""},
+      {GOAL_RESCUE_HOSTAGE, {{4, 20, 10, 0, ""}}, 0, RESULT_FAILED, "die geisel ist tot. alles ist vorbei."},
+      {GOAL_RESCUE_HOSTAGE, {}, -1, RESULT_RUNNING, ""},  // no hostage: it cannot end by its goal
+  };
+  for (const Case& c : cases) {
+    MapSpec m = Arena(c.goal);
+    m.creatures = c.creatures;
+    m.zoneLeft = 20;
+    m.zoneTop = 10;
+    m.zoneRight = 22;
+    m.zoneBottom = 12;
+    if (c.goal == GOAL_RESCUE_HOSTAGE) m.zoneLeft = m.zoneTop = m.zoneRight = m.zoneBottom = 0;
+    ASSERT_TRUE(Load(m));
+    Still();
+    if (c.kill >= 0) level().creatures[size_t(c.kill)]->TakeDamage(100, nullptr);
+    Frames(120);
+    EXPECT_EQ(level().result, c.expected) << c.goal << " " << c.kill;
+    EXPECT_EQ(Box(), c.text);
+  }
+}
+
+TEST_F(MissionTest, TheHostageInTheZoneWinsAndAPlayerDeathComesFirst) {
+  MapSpec m = Arena(GOAL_RESCUE_HOSTAGE);
+  m.creatures = {{4, 10, 10, 0, ""}};
+  m.zoneLeft = 10;
+  m.zoneTop = 10;
+  m.zoneRight = 11;
+  m.zoneBottom = 11;
+  ASSERT_TRUE(Load(m));
+  ASSERT_EQ(level().target, level().creatures[0].get());
+  Frames(120);
+  EXPECT_EQ(level().result, RESULT_ACCOMPLISHED);
+  EXPECT_EQ(Box(), "sie haben die geisel gerettet!");
+
+  MapSpec e = Arena(GOAL_ELIMINATE_ALL);
+  e.creatures = {{0, 20, 10, 0, ""}};
+  ASSERT_TRUE(Load(e));
+  Still();
+  Frames(100);
+  level().creatures[0]->TakeDamage(100, nullptr);
+  level().player->TakeDamage(100, nullptr);
+  Frames(20);
+  EXPECT_EQ(level().result, RESULT_PLAYER_DEAD);
+  EXPECT_EQ(Box(), "sie sind tot. schade.");
+}
+
+TEST_F(MissionTest, ThePdaBoxTakesEnterOrF7AndIgnoresOtherKeys) {
+  ASSERT_TRUE(Load(Arena(GOAL_ELIMINATE_ALL)));
+  level().EndMission("sie haben es geschafft", RESULT_ACCOMPLISHED);
+  level().OnKey('1');
+  level().OnKey(27);
+  EXPECT_TRUE(level().HasMessageBox());
+  EXPECT_EQ(game->pendingMenuScript[0], 0);
+  level().OnKey(13);
+  EXPECT_FALSE(level().HasMessageBox());
+  level().EndMission("x", RESULT_ACCOMPLISHED);
+  level().OnKey(118);
+  EXPECT_FALSE(level().HasMessageBox());
+}
+
+TEST_F(MissionTest, PdaBoxTypesItsTextAndBlinks) {
+  ASSERT_TRUE(Load(Arena(GOAL_ELIMINATE_ALL)));
+  PdaMessageBox box("0123456789abcdefghijklmnopqrstuvwxyzABCD");
+  EXPECT_EQ(box.position.x, 320 - 150);
+  EXPECT_EQ(box.position.y, 240 - 170);
+  auto s = Surface();
+  std::vector<bool> lit;
+  for (int age = 0; age < 30; ++age) {
+    s.assign(s.size(), 0);
+    box.Draw(s.data(), 640, 480);
+    lit.push_back(s[388 * 640 + 218] == PackColour(255, 0, 0));
+  }
+  for (int age = 0; age < 30; ++age) EXPECT_EQ(lit[size_t(age)], (age / 10) % 2 == 1) << age;
+}
+
+class AirStrikeTest : public MissionTest {
+ protected:
+  // The zone: columns 10..12, rows 3..14, with a wall across it at row 5 that catches the laser aim;
+  // the player south of it with the designator.
+  void LoadStrike() {
+    MapSpec m = Arena(GOAL_AIR_STRIKE);
+    m.rows[5].replace(10, 3, "###");
+    m.startCol = 11;
+    m.startRow = 18;
+    m.zoneLeft = 10;
+    m.zoneTop = 3;
+    m.zoneRight = 12;
+    m.zoneBottom = 14;
+    ASSERT_TRUE(Load(m));
+    Player& p = *level().player;
+    ASSERT_EQ(p.equipment.owned[5], 1);
+    ASSERT_EQ(p.CreateWeapon(5), 1);
+    static_cast<TargetDesignator*>(p.weapon.get())->on = 1;
+    p.angle = 0.0f;
+  }
+};
+
+TEST_F(AirStrikeTest, AStillAimPointFor150FramesBringsTheJet) {
+  LoadStrike();
+  Level& l = level();
+  Frames(100);
+  EXPECT_EQ(l.airStrike.stillFrames, 99);
+  l.player->Turn(1.0f);  // any movement of the aim point starts the count again
+  Frames(1);
+  EXPECT_EQ(l.airStrike.stillFrames, 0);
+  Frames(150);
+  EXPECT_EQ(l.airStrike.state, 1);
+  EXPECT_NE(l.airStrike.jet, nullptr);
+  EXPECT_EQ(l.airStrike.jetPosition.x, (10 + 12 + 1) * 16.0f);
+}
+
+TEST_F(AirStrikeTest, BombsFallEveryFourFramesLayRubbleAndTheMissionWaitsForTheLast) {
+  LoadStrike();
+  Level& l = level();
+  Frames(151);
+  ASSERT_EQ(l.airStrike.state, 1);
+  int maxActive = 0, armed = 0;
+  std::vector<int> armedAt;
+  int lastActive = 0;
+  for (int f = 0; f < 400 && l.result == RESULT_RUNNING; ++f) {
+    Frames(1);
+    int active = 0;
+    for (const Bomb& b : l.airStrike.bombs) {
+      active += b.active;
+      if (b.active && b.fuse == 29) {  // armed in this frame (and one frame of its fuse gone)
+        ++armed;
+        armedAt.push_back(f);
+      }
+    }
+    if (active > maxActive) maxActive = active;
+    if (active > 0) lastActive = f;
+    if (l.result != RESULT_RUNNING) {
+      EXPECT_EQ(l.airStrike.state, 2);
+      EXPECT_GT(f, lastActive);  // success only after the last bomb went off
+    }
+  }
+  EXPECT_EQ(armed, 12);  // one per tile row of the zone
+  EXPECT_LE(maxActive, 8);
+  for (size_t i = 1; i < armedAt.size(); ++i) EXPECT_EQ(armedAt[i] - armedAt[i - 1], 4);
+  EXPECT_EQ(l.result, RESULT_ACCOMPLISHED);
+  for (int row = 3; row <= 14; ++row)
+    for (int col = 10; col <= 12; ++col) EXPECT_TRUE(l.TileFlagsAt(TilePos(col, row)) & TILE_RUBBLE) << row;
+  EXPECT_FALSE(l.TileFlagsAt(TilePos(9, 5)) & TILE_RUBBLE);
+}
+
+}  // namespace
