@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr size_t kHeaderBytes = 124;
 constexpr size_t kPlacementBytes = 32;
 constexpr size_t kWaypointBytes = 40;
 constexpr size_t kTileTypeBytes = 40;
@@ -83,6 +82,15 @@ bool ParseMap(const std::vector<uint8_t>& bytes, MapFile& map) {
   for (WaypointRecord& w : map.waypoints)
     if (!in.FixedString(w.name, 16) || !in.I32(w.col) || !in.I32(w.row) || !in.FixedString(w.next, 16))
       return false;
+  // Everything the map places stands on its grid: a place outside it is a broken file.
+  auto inside = [&](int32_t col, int32_t row) {
+    return col >= 0 && col < map.width && row >= 0 && row < map.height;
+  };
+  if (!inside(map.startCol, map.startRow)) return false;
+  for (const Placement& p : map.placements)
+    if (!inside(p.col, p.row)) return false;
+  for (const WaypointRecord& w : map.waypoints)
+    if (!inside(w.col, w.row)) return false;
   return true;
 }
 

@@ -26,7 +26,7 @@ Vec2 TileCentre(const TilePos& t) {
 }
 
 Vec2 TileCentre(int32_t col, int32_t row) {
-  return Vec2(float(col * 32 + 16), float(row * 32 + 16));
+  return Vec2(float(int64_t(col) * 32 + 16), float(int64_t(row) * 32 + 16));
 }
 
 double AngleTo(float x0, float y0, float x1, float y1) {

@@ -100,6 +100,18 @@ TEST_F(LevelLoadTest, CountsThatDoNotFitTheFileAreRefused) {
   EXPECT_FALSE(level().Load("maps\\huge.map"));
 }
 
+TEST_F(LevelLoadTest, PlacesOutsideTheGridAreRefused) {
+  MapSpec start = Room();
+  start.startCol = 8;
+  EXPECT_FALSE(Load(start));
+  MapSpec creature = Room();
+  creature.creatures = {{0, 1, -1, 0, ""}};
+  EXPECT_FALSE(Load(creature));
+  MapSpec waypoint = Room();
+  waypoint.waypoints = {{"far", 2000000000, 1, ""}};
+  EXPECT_FALSE(Load(waypoint));
+}
+
 TEST_F(LevelLoadTest, TileSetNamesMayNotLeaveTheDataFolder) {
   for (const char* name : {"..\\test.til", "\\test.til", "/etc/passwd", "C:\\test.til", "none.til"}) {
     MapSpec m = Room();
