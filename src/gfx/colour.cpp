@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/game_globals.h"
+#include "gfx/line_walk.h"
 
 uint16_t PackColour(int r, int g, int b) {
   return uint16_t((((r & 255) >> 3) << game->redShift) | (((g & 255) >> 3) << game->greenShift) |
@@ -15,34 +16,12 @@ void PutPixel(uint16_t* dst, int32_t x, int32_t y, uint16_t colour, int pitch) {
 }
 
 void DrawLine(uint16_t* dst, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour, int pitch) {
-  int64_t dx = std::llabs(int64_t(x1) - x0), dy = std::llabs(int64_t(y1) - y0);
-  int32_t sx = x0 > x1 ? -1 : 1, sy = y0 > y1 ? -1 : 1;
-  int64_t x = x0, y = y0;
-  if (dx >= dy) {
-    int64_t d = 2 * dy - dx;
-    for (int64_t i = 0; i <= dx; ++i) {
+  WalkLine(x0, y0, x1, y1, [&](int64_t, int64_t x, int64_t y) {
+    // Points far outside the screen are simply not plotted.
+    if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight)
       PutPixel(dst, int32_t(x), int32_t(y), colour, pitch);
-      if (d < 0) {
-        d += 2 * dy;
-      } else {
-        d += 2 * (dy - dx);
-        y += sy;
-      }
-      x += sx;
-    }
-  } else {
-    int64_t d = 2 * dx - dy;
-    for (int64_t i = 0; i <= dy; ++i) {
-      PutPixel(dst, int32_t(x), int32_t(y), colour, pitch);
-      if (d < 0) {
-        d += 2 * dx;
-      } else {
-        d += 2 * (dx - dy);
-        x += sx;
-      }
-      y += sy;
-    }
-  }
+    return true;
+  });
 }
 
 void StippleRect(uint16_t* dst, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour, int pitch) {

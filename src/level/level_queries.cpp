@@ -5,47 +5,10 @@
 #include "entities/ai_creature.h"
 #include "entities/player.h"
 #include "gfx/colour.h"
+#include "gfx/line_walk.h"
 #include "gfx/sprite.h"
 #include "level/level.h"
 #include "sound/sound.h"
-
-namespace {
-
-// Walks the points of a Bresenham line from (x0, y0) to (x1, y1), both included, calling visit(index,
-// x, y) until it returns false.
-template <typename Visit>
-void WalkLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Visit visit) {
-  int64_t dx = std::llabs(int64_t(x1) - x0), dy = std::llabs(int64_t(y1) - y0);
-  int32_t sx = x0 > x1 ? -1 : 1, sy = y0 > y1 ? -1 : 1;
-  int64_t x = x0, y = y0;
-  if (dx >= dy) {
-    int64_t d = 2 * dy - dx;
-    for (int64_t i = 0; i <= dx; ++i) {
-      if (!visit(i, x, y)) return;
-      if (d < 0) {
-        d += 2 * dy;
-      } else {
-        d += 2 * (dy - dx);
-        y += sy;
-      }
-      x += sx;
-    }
-  } else {
-    int64_t d = 2 * dx - dy;
-    for (int64_t i = 0; i <= dy; ++i) {
-      if (!visit(i, x, y)) return;
-      if (d < 0) {
-        d += 2 * dx;
-      } else {
-        d += 2 * (dx - dy);
-        x += sx;
-      }
-      y += sy;
-    }
-  }
-}
-
-}  // namespace
 
 uint32_t Level::TileFlagsAt(const TilePos& tile) const {
   if (tile.x < 0 || tile.x >= columns || tile.y < 0 || tile.y >= rows) return TILE_SOLID;
