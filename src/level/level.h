@@ -15,6 +15,7 @@
 #include "gfx/sprite_cache.h"
 #include "level/noise.h"
 #include "math/geometry.h"
+#include "util/byte_reader.h"
 
 class JsonWriter;
 class Sound;
@@ -120,6 +121,15 @@ class Level : public Screen {
   void UpdateCamera();
   Waypoint* FindWaypoint(const char* name);
   bool HasMessageBox() const { return messageBox != nullptr; }
+
+  // The objects of a saved game: the player's tag and record, then each creature's and each projectile's
+  // tag and record, in list order. Shots that cannot be rebuilt (the phaser's beam) are left out, so
+  // what is written can always be read back. Returns the counts written.
+  void SaveObjectRecords(ByteWriter& out, uint32_t& creatureCount, uint32_t& projectileCount) const;
+  // Replaces the creatures and projectiles by the saved ones and the player's state by its record, then
+  // links references by id and finds the mission target again. False when the records are cut short or
+  // broken; the Level is then as far as the reading got.
+  bool LoadObjectRecords(ByteReader& in, uint32_t creatureCount, uint32_t projectileCount);
   void DumpJson(JsonWriter& w) const;
 
   // World queries.
