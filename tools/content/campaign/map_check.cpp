@@ -1,4 +1,5 @@
 // Checks that a parsed text map is a mission that can be played and won, and its binary encoding.
+#include <cstdio>
 #include <map>
 
 #include "campaign/map_source.h"
@@ -17,7 +18,10 @@ namespace {
 constexpr double kPatrolProbe = 10.0;
 
 std::string CellText(Cell c) {
-  return "(" + std::to_string(c.col) + ", " + std::to_string(c.row) + ")";
+  // Formatted into a buffer: g++ 12 at -O3 warns falsely about the string concatenation's copies.
+  char text[40];
+  std::snprintf(text, sizeof text, "(%d, %d)", c.col, c.row);
+  return text;
 }
 
 class Checker {
