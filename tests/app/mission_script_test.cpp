@@ -20,9 +20,9 @@ class MissionScriptTest : public GameTest {
  protected:
   // Runs the script on the fixture map "maps\<name>.map" with the full loadout; the game stays in
   // `game` afterwards for the test to look at.
-  int Run(const MapSpec& spec, const std::vector<std::string>& lines) {
+  int Run(const MapSpec& layout, const std::vector<std::string>& lines) {
     fixtures::PutLevelAssets();
-    files::PutMemoryFile("maps\\fixture.map", fixtures::MapBytes(spec));
+    files::PutMemoryFile("maps\\fixture.map", fixtures::MapBytes(layout));
     ScriptOptions options;
     options.afterStartup = [] { return app::StartMission("fixture", true); };
     return RunScript(lines, options);

@@ -19,13 +19,13 @@ class AiWorld : public LevelTest {
   void LoadMap(const std::vector<std::string>& rows, int playerCol, int playerRow,
                const std::vector<fixtures::MapPlacement>& creatures,
                const std::vector<fixtures::MapWaypoint>& waypoints = {}) {
-    fixtures::MapSpec spec;
-    spec.rows = rows;
-    spec.startCol = playerCol;
-    spec.startRow = playerRow;
-    spec.creatures = creatures;
-    spec.waypoints = waypoints;
-    ASSERT_TRUE(Load(spec));
+    fixtures::MapSpec layout;
+    layout.rows = rows;
+    layout.startCol = playerCol;
+    layout.startRow = playerRow;
+    layout.creatures = creatures;
+    layout.waypoints = waypoints;
+    ASSERT_TRUE(Load(layout));
     ASSERT_EQ(level().creatures.size(), creatures.size());
     soundDevice.log->clear();
   }

@@ -30,7 +30,7 @@ int TextWidth(const FontStrip& strip, const std::string& text) {
 
 struct FontCase {
   const char* name;
-  FontSpec spec;
+  FontSpec style;
   int maxHeight;
 };
 
@@ -39,7 +39,7 @@ class FontStripTest : public ::testing::TestWithParam<FontCase> {};
 TEST_P(FontStripTest, MarkersMatchTheCharacterList) {
   FontStrip strip;
   std::string error;
-  ASSERT_TRUE(content::art::MakeFontStrip(GetParam().spec, strip, &error)) << error;
+  ASSERT_TRUE(content::art::MakeFontStrip(GetParam().style, strip, &error)) << error;
   const content::SprImage& pic = strip.picture;
   ASSERT_FALSE(strip.cnt.empty());
   ASSERT_EQ(strip.cnt.back(), '\n');
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, FontStripTest,
                                            FontCase{"tiny", content::art::TinyFontSpec(), 12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The fixed layout of the shop and the world map leaves the fonts this much room.
+// The fixed style of the shop and the world map leaves the fonts this much room.
 TEST(FontStrip, TextFitsTheFixedLayout) {
   FontStrip small, tiny;
   std::string error;

@@ -64,17 +64,17 @@ static uint32_t CodePoint(unsigned char c) {
   }
 }
 
-bool MakeFontStrip(const FontSpec& spec, FontStrip& out, std::string* error) {
+bool MakeFontStrip(const FontSpec& style, FontStrip& out, std::string* error) {
   FontFace face;
-  if (!face.Open(spec.file)) {
+  if (!face.Open(style.file)) {
     if (error) *error = face.Error();
     return false;
   }
-  face.SetHinting(spec.hinting);
-  face.SetPixelSize(spec.pixelSize);
+  face.SetHinting(style.hinting);
+  face.SetPixelSize(style.pixelSize);
   const std::string chars = FontCharacters();
-  const int rim = spec.fullOutline ? 1 : 0;  // columns of rim left of the ink
-  const int after = 1;                       // rim or shadow column right of the ink
+  const int rim = style.fullOutline ? 1 : 0;  // columns of rim left of the ink
+  const int after = 1;                        // rim or shadow column right of the ink
 
   struct Cell {
     Glyph g;
@@ -85,13 +85,13 @@ bool MakeFontStrip(const FontSpec& spec, FontStrip& out, std::string* error) {
   for (unsigned char ch : chars) {
     Cell cell;
     if (!face.Render(CodePoint(ch), cell.g)) {
-      if (error) *error = "font " + spec.file + " has no glyph for byte " + std::to_string(int(ch));
+      if (error) *error = "font " + style.file + " has no glyph for byte " + std::to_string(int(ch));
       return false;
     }
     if (ch == ' ' || cell.g.mask.w == 0)
-      cell.width = spec.spaceWidth;
+      cell.width = style.spaceWidth;
     else
-      cell.width = rim + cell.g.mask.w + after + spec.gap;
+      cell.width = rim + cell.g.mask.w + after + style.gap;
     cells.push_back(cell);
     total += cell.width;
   }
@@ -99,38 +99,38 @@ bool MakeFontStrip(const FontSpec& spec, FontStrip& out, std::string* error) {
   // Ink gradient runs from the top of the capitals to the baseline.
   Glyph cap;
   face.Render('H', cap);
-  const int capTop = spec.baseline - cap.top;
+  const int capTop = style.baseline - cap.top;
 
-  Canvas canvas(total, spec.height);
+  Canvas canvas(total, style.height);
   out.widths.clear();
   int x = 0;
   for (size_t i = 0; i < cells.size(); ++i) {
     const Cell& cell = cells[i];
-    Canvas glyph(cell.width, spec.height);
+    Canvas glyph(cell.width, style.height);
     // a glyph that would reach the marker row or fall off the bottom (the underscore, which is also the
     // console cursor) moves as a whole, keeping its shape
-    int firstRow = spec.baseline - cell.g.top, lastRow = firstRow + cell.g.mask.h - 1;
+    int firstRow = style.baseline - cell.g.top, lastRow = firstRow + cell.g.mask.h - 1;
     int shift = 0;
-    if (lastRow > spec.height - 1) shift = spec.height - 1 - lastRow;
+    if (lastRow > style.height - 1) shift = style.height - 1 - lastRow;
     if (firstRow + shift < 1 + rim) shift = 1 + rim - firstRow;
     for (int gy = 0; gy < cell.g.mask.h; ++gy)
       for (int gx = 0; gx < cell.g.mask.w; ++gx) {
         if (!cell.g.mask.At(gx, gy)) continue;
-        int py = spec.baseline - cell.g.top + gy + shift;
-        if (py < 1 || py >= spec.height) continue;
-        float t = Clamp01(float(py - capTop) / float(std::max(1, spec.baseline - 1 - capTop)));
-        glyph.Set(rim + gx, py, Mix(spec.top, spec.bottom, t), 1);
+        int py = style.baseline - cell.g.top + gy + shift;
+        if (py < 1 || py >= style.height) continue;
+        float t = Clamp01(float(py - capTop) / float(std::max(1, style.baseline - 1 - capTop)));
+        glyph.Set(rim + gx, py, Mix(style.top, style.bottom, t), 1);
       }
-    if (spec.fullOutline) {
-      glyph.OutlineColour(spec.rim, 1, true);
+    if (style.fullOutline) {
+      glyph.OutlineColour(style.rim, 1, true);
     } else {
-      Canvas shadow(cell.width, spec.height);
-      for (int py = 0; py < spec.height; ++py)
+      Canvas shadow(cell.width, style.height);
+      for (int py = 0; py < style.height; ++py)
         for (int px = 0; px < cell.width; ++px)
           if (glyph.Opaque(px, py)) {
-            shadow.Set(px + 1, py, spec.rim);
-            shadow.Set(px, py + 1, spec.rim);
-            shadow.Set(px + 1, py + 1, spec.rim);
+            shadow.Set(px + 1, py, style.rim);
+            shadow.Set(px, py + 1, style.rim);
+            shadow.Set(px + 1, py + 1, style.rim);
           }
       shadow.Blit(glyph, 0, 0);
       glyph = std::move(shadow);
@@ -155,7 +155,7 @@ bool MakeFontStrip(const FontSpec& spec, FontStrip& out, std::string* error) {
 
 bool WriteFonts(Pack& pack) {
   struct Item {
-    FontSpec spec;
+    FontSpec style;
     const char* name;
   };
   const Item items[] = {{SmallFontSpec(), "menu\\smallfont"}, {TinyFontSpec(), "menu\\tinyfont"}};
@@ -163,7 +163,7 @@ bool WriteFonts(Pack& pack) {
   for (const Item& it : items) {
     FontStrip strip;
     std::string error;
-    if (!MakeFontStrip(it.spec, strip, &error)) {
+    if (!MakeFontStrip(it.style, strip, &error)) {
       std::fprintf(stderr, "quarzel-content: %s\n", error.c_str());
       ok = false;
       continue;

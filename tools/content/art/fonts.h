@@ -35,7 +35,7 @@ struct FontStrip {
   std::string cnt;          // the .cnt file: the characters, then a line feed
   std::vector<int> widths;  // glyph widths in strip order
 };
-bool MakeFontStrip(const FontSpec& spec, FontStrip& out, std::string* error);
+bool MakeFontStrip(const FontSpec& style, FontStrip& out, std::string* error);
 
 bool WriteFonts(Pack& pack);
 
