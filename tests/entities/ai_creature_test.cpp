@@ -14,19 +14,6 @@
 
 namespace {
 
-// A room with a short wall in the middle: from (3,4) the player on (6,4) is in plain view, on (10,4) it
-// is behind the wall.
-const std::vector<std::string> kRoom = {
-    "################",  //
-    "#..............#",  //
-    "#..............#",  //
-    "#......#.......#",  //
-    "#......#.......#",  //
-    "#......#.......#",  //
-    "#..............#",  //
-    "#..............#",  //
-    "################",
-};
 const std::vector<fixtures::MapWaypoint> kRoute = {{"a", 3, 7, "b"}, {"b", 12, 7, "a"}};
 
 class AiTest : public AiWorld {
@@ -36,7 +23,7 @@ class AiTest : public AiWorld {
   void LoadRoom(const std::vector<fixtures::MapPlacement>& more = {}) {
     std::vector<fixtures::MapPlacement> placed = {{KIND_TERRORIST1, 3, 4, 90, "a"}};
     placed.insert(placed.end(), more.begin(), more.end());
-    LoadMap(kRoom, 6, 4, placed, kRoute);
+    LoadMap(kAiRoom, 6, 4, placed, kRoute);
   }
 };
 

@@ -14,6 +14,20 @@
 #include "level/level.h"
 #include "sound/sound.h"
 
+// The room of the AI tests, with a short wall in the middle: from (3,4) the player on (6,4) is in plain
+// view, on (10,4) it is behind the wall.
+inline const std::vector<std::string> kAiRoom = {
+    "################",  //
+    "#..............#",  //
+    "#..............#",  //
+    "#......#.......#",  //
+    "#......#.......#",  //
+    "#......#.......#",  //
+    "#..............#",  //
+    "#..............#",  //
+    "################",
+};
+
 class AiWorld : public LevelTest {
  protected:
   void LoadMap(const std::vector<std::string>& rows, int playerCol, int playerRow,

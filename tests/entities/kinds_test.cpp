@@ -14,19 +14,6 @@
 
 namespace {
 
-// The room of the AI tests: from (3,4) the player on (6,4) is in plain view, on (10,4) it is behind the
-// wall.
-const std::vector<std::string> kRoom = {
-    "################",  //
-    "#..............#",  //
-    "#..............#",  //
-    "#......#.......#",  //
-    "#......#.......#",  //
-    "#......#.......#",  //
-    "#..............#",  //
-    "#..............#",  //
-    "################",
-};
 const Vec2 kInView = TileCentre(6, 4);
 const Vec2 kHidden = TileCentre(10, 4);
 
@@ -95,7 +82,7 @@ class GuardTest : public AiWorld {
   GuardTerrorist& LoadGuard(const Vec2& playerAt, const std::vector<fixtures::MapPlacement>& more = {}) {
     std::vector<fixtures::MapPlacement> placed = {{KIND_GUARD1, 3, 4, 45, ""}};
     placed.insert(placed.end(), more.begin(), more.end());
-    LoadMap(kRoom, 1, 1, placed);
+    LoadMap(kAiRoom, 1, 1, placed);
     player().position = playerAt;
     return dynamic_cast<GuardTerrorist&>(npc(0));
   }
@@ -325,7 +312,7 @@ class BossTest : public AiWorld {
   Boss& LoadBoss(bool withHostage, const Vec2& playerAt, int32_t kind = KIND_BOSS_MG) {
     std::vector<fixtures::MapPlacement> placed = {{kind, 3, 4, 90, ""}};
     if (withHostage) placed.push_back({KIND_HOSTAGE, 3, 6, 0, ""});
-    LoadMap(kRoom, 1, 1, placed);
+    LoadMap(kAiRoom, 1, 1, placed);
     player().position = playerAt;
     return dynamic_cast<Boss&>(npc(0));
   }
@@ -505,7 +492,7 @@ class HostageTest : public AiWorld {
  protected:
   // A hostage on (3,4) facing up, and a terrorist on (4,4) next to it.
   Hostage& LoadHostage() {
-    LoadMap(kRoom, 10, 4, {{KIND_HOSTAGE, 3, 4, 0, ""}, {KIND_TERRORIST1, 4, 4, 0, ""}});
+    LoadMap(kAiRoom, 10, 4, {{KIND_HOSTAGE, 3, 4, 0, ""}, {KIND_TERRORIST1, 4, 4, 0, ""}});
     return dynamic_cast<Hostage&>(npc(0));
   }
 };
