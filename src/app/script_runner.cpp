@@ -1,6 +1,5 @@
 #include "app/script_runner.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "app/game_globals.h"
 #include "app/png_writer.h"
 #include "level/level.h"
+#include "util/ascii.h"
 #include "util/json_writer.h"
 
 namespace {
@@ -44,8 +44,7 @@ bool ParseInt(const std::string& text, long& out) {
 int ParseVirtualKey(const std::string& text) {
   long n;
   if (ParseInt(text, n)) return (n >= 0 && n <= 0xFFFF) ? int(n) : -1;
-  std::string up = text;
-  for (char& c : up) c = char(std::toupper(static_cast<unsigned char>(c)));
+  const std::string up = AsciiUpperCopy(text);
   if (up.size() == 1 && up[0] >= 'A' && up[0] <= 'Z') return up[0];
   for (const NamedKey& k : kKeys)
     if (up == k.name) return k.vk;
@@ -89,6 +88,19 @@ std::string DumpState() {
   return w.Text() + "\n";
 }
 
+void RunHeadlessFrame(platform::headless::HeadlessHost& host, bool& running, int& exitCode) {
+  uint64_t before = app::FramesRun();
+  if (running) running = app::RunPass(exitCode);
+  if (app::FramesRun() != before) return;
+  host.clock += 30;
+  for (int guard = 0; running && app::FramesRun() == before && guard < 100000; ++guard)
+    running = app::RunPass(exitCode);
+}
+
+void DrainHeadlessEvents(platform::headless::HeadlessHost& host, bool& running, int& exitCode) {
+  while (running && !host.queue.empty()) running = app::RunPass(exitCode);
+}
+
 int RunScript(const std::vector<std::string>& lines, const ScriptOptions& options) {
   platform::headless::HeadlessBackend backend(options.config);
   int code = 0;
@@ -97,20 +109,8 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
   platform::headless::HeadlessHost* host = backend.host;
   bool running = true;
   int gameCode = 0;
-  // Key events are handled right away, one per pass, without running a frame.
-  auto drainEvents = [&]() {
-    while (running && !host->queue.empty()) running = app::RunPass(gameCode);
-  };
-  // One frame as the real loop sees it: a pass that finds the frame not yet due (or due already, at the
-  // start), then the clock moves on 30 ms and the next pass runs the frame.
-  auto runFrame = [&]() {
-    uint64_t before = app::FramesRun();
-    if (running) running = app::RunPass(gameCode);
-    if (app::FramesRun() != before) return;
-    host->clock += 30;
-    for (int guard = 0; running && app::FramesRun() == before && guard < 100000; ++guard)
-      running = app::RunPass(gameCode);
-  };
+  auto drainEvents = [&]() { DrainHeadlessEvents(*host, running, gameCode); };
+  auto runFrame = [&]() { RunHeadlessFrame(*host, running, gameCode); };
   for (size_t i = 0; i < lines.size(); ++i) {
     const size_t lineNo = i + 1;
     std::vector<std::string> words = Split(lines[i]);

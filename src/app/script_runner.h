@@ -29,6 +29,13 @@ struct ScriptOptions {
 int RunScriptFile(const std::string& path, const ScriptOptions& options);
 int RunScript(const std::vector<std::string>& lines, const ScriptOptions& options);
 
+// One frame of the main loop on the headless clock, as the real loop sees it: a pass that finds the frame
+// not yet due (or due already, at the start), then the clock moves on 30 ms and passes run until the
+// frame has run. `running` turns false, with the exit code, when the loop ends.
+void RunHeadlessFrame(platform::headless::HeadlessHost& host, bool& running, int& exitCode);
+// Hands every queued event to the main loop, one per pass, without running a frame.
+void DrainHeadlessEvents(platform::headless::HeadlessHost& host, bool& running, int& exitCode);
+
 // The JSON state dump of the running game.
 std::string DumpState();
 // A virtual-key code from a number or a key name; -1 when it is neither.
