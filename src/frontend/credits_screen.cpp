@@ -5,6 +5,7 @@
 #include "gfx/font.h"
 #include "gfx/sprite_cache.h"
 #include "sound/sound.h"
+#include "util/ascii.h"
 
 CreditsScreen::CreditsScreen() {
   if (game->menuSprites) {
@@ -20,8 +21,7 @@ CreditsScreen::CreditsScreen() {
     for (uint8_t b : *bytes) {
       char c = char(b ^ 0x6B);
       if (c == 0) break;
-      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-      text.push_back(c);
+      text.push_back(AsciiLower(c));
     }
   } else {
     textSize = 1;

@@ -11,6 +11,7 @@
 #include "gfx/sprite_cache.h"
 #include "level/level.h"
 #include "platform/files.h"
+#include "util/ascii.h"
 
 namespace {
 
@@ -123,9 +124,7 @@ void MenuScreen::ParseScript(const std::vector<uint8_t>& text) {
 }
 
 void MenuScreen::ParseLine(const std::string& raw) {
-  std::string line = raw;
-  for (char& c : line)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  std::string line = AsciiUpperCopy(raw);
   size_t start = 0;
   while (start < line.size() && (line[start] == ' ' || (line[start] >= '\t' && line[start] <= '\r'))) ++start;
   line.erase(0, start);

@@ -1,15 +1,7 @@
 #include "gfx/sprite_cache.h"
 
 #include "platform/files.h"
-
-namespace {
-std::string LowerCopy(const std::string& s) {
-  std::string out = s;
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return out;
-}
-}  // namespace
+#include "util/ascii.h"
 
 Sprite* SpriteCache::Find(const std::string& lower) const {
   for (const Entry& e : entries_)
@@ -19,13 +11,12 @@ Sprite* SpriteCache::Find(const std::string& lower) const {
 
 Sprite* SpriteCache::Get(char* name) {
   if (!name) return nullptr;
-  for (char* p = name; *p; ++p)
-    if (*p >= 'A' && *p <= 'Z') *p = char(*p - 'A' + 'a');
+  AsciiLowerInPlace(name);
   return Get(std::string(name));
 }
 
 Sprite* SpriteCache::Get(const std::string& name) {
-  std::string lower = LowerCopy(name);
+  std::string lower = AsciiLowerCopy(name);
   if (Sprite* s = Find(lower)) return s;
   if (!Add(lower.c_str())) return nullptr;
   return entries_.back().sprite.get();
@@ -36,7 +27,7 @@ int SpriteCache::Add(const char* name) {
   if (!sprite->Load(name)) return 0;
   // The key is the whole name: long names are not cut, so they are found again instead of being
   // loaded anew on every call.
-  entries_.push_back(Entry{std::move(sprite), LowerCopy(name)});
+  entries_.push_back(Entry{std::move(sprite), AsciiLowerCopy(name)});
   return 1;
 }
 

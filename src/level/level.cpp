@@ -13,6 +13,7 @@
 #include "math/random.h"
 #include "platform/files.h"
 #include "sound/sound.h"
+#include "util/ascii.h"
 #include "util/byte_reader.h"
 #include "util/json_writer.h"
 #include "weapons/weapon.h"
@@ -234,8 +235,7 @@ void Level::AddMessage(const char* text) {
     m.active = 1;
     m.expiry = game->gameTicks + 150;
     size_t n = strnlen(text, sizeof(m.text) - 1);
-    for (size_t i = 0; i < n; ++i)
-      m.text[i] = (text[i] >= 'a' && text[i] <= 'z') ? char(text[i] - 32) : text[i];
+    for (size_t i = 0; i < n; ++i) m.text[i] = AsciiUpper(text[i]);
     m.text[n] = 0;
     return;
   }

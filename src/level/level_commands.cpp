@@ -9,6 +9,7 @@
 #include "frontend/pda_message_box.h"
 #include "level/level.h"
 #include "platform/files.h"
+#include "util/ascii.h"
 
 namespace {
 
@@ -85,8 +86,7 @@ void Level::RunConsole() {
   char text[80];
   std::memcpy(text, consoleText, sizeof(text));
   text[79] = 0;
-  for (char* p = text; *p; ++p)
-    if (*p >= 'a' && *p <= 'z') *p = char(*p - 32);
+  AsciiUpperInPlace(text);
   for (const Cheat& cheat : kCheats) {
     if (std::strcmp(text, cheat.code) != 0) continue;
     if (cheat.bit) {

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "util/ascii.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,14 +18,10 @@ std::string dataDir;
 std::string userDir;
 std::map<std::string, std::vector<uint8_t>> memoryFiles;
 
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   return true;
 }
 
@@ -49,7 +46,7 @@ std::string MemoryKey(std::string_view name) {
   std::string key;
   for (const std::string& part : Components(name)) {
     if (!key.empty()) key.push_back('/');
-    for (char c : part) key.push_back(Lower(c));
+    for (char c : part) key.push_back(AsciiLower(c));
   }
   return key;
 }

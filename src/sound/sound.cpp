@@ -4,6 +4,7 @@
 
 #include "app/game_globals.h"
 #include "platform/files.h"
+#include "util/ascii.h"
 #include "util/byte_reader.h"
 
 bool ParseWave(std::vector<uint8_t> bytes, WaveData& out) {
@@ -60,9 +61,7 @@ int Sound::Load(const char* fileName, int32_t groupNumber) {
   std::memcpy(dst, wave.file.data() + wave.dataOffset, wave.dataSize);
   if (!b->Unlock()) return 0;
   buffer = std::move(b);
-  name = fileName;
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  name = AsciiLowerCopy(fileName);
   group = groupNumber;
   return 1;
 }
@@ -80,15 +79,12 @@ void Sound::Stop() {
 
 Sound* SoundCache::Get(char* nameText, int32_t group) {
   if (!nameText) return nullptr;
-  for (char* p = nameText; *p; ++p)
-    if (*p >= 'A' && *p <= 'Z') *p = char(*p - 'A' + 'a');
+  AsciiLowerInPlace(nameText);
   return Get(std::string(nameText), group);
 }
 
 Sound* SoundCache::Get(const std::string& nameText, int32_t group) {
-  std::string lower = nameText;
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  const std::string lower = AsciiLowerCopy(nameText);
   for (const auto& s : sounds_)
     if (s->name == lower && s->group == group) return s.get();
   auto s = std::make_unique<Sound>();
