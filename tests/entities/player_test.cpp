@@ -94,6 +94,11 @@ TEST_F(PlayerTest, TheLaserAimStopsAtWallsAndReaches750Pixels) {
   P().position = TileCentre(1, 4);
   P().Draw(s.data(), 640, 480);
   EXPECT_EQ(P().aimPoint, P().position + Vec2(750.0f, 0.0f));  // nothing in the way
+  // The aim line itself, in dark red, relative to the whole-pixel camera.
+  const TilePos cam = level().cameraWhole;
+  EXPECT_EQ(
+      s[size_t(RoundToInt(P().position.y) - cam.y) * 640 + size_t(RoundToInt(P().position.x) + 100 - cam.x)],
+      PackColour(180, 0, 0));
   P().angle = 359.7f;  // aims straight up: blocked at the top edge of the map
   P().Draw(s.data(), 640, 480);
   EXPECT_FLOAT_EQ(P().aimPoint.x, P().position.x);
