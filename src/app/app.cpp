@@ -4,9 +4,13 @@
 #include <cstring>
 
 #include "app/game_globals.h"
+#include "entities/player.h"
 #include "frontend/credits_screen.h"
+#include "frontend/load_save_screen.h"
 #include "frontend/menu_screen.h"
+#include "frontend/shop_screen.h"
 #include "frontend/title_screen.h"
+#include "frontend/world_map_screen.h"
 #include "gfx/font.h"
 #include "gfx/sprite_cache.h"
 #include "level/level.h"
@@ -91,6 +95,11 @@ void OpenPendingMenu() {
   std::memcpy(name, game->pendingMenuScript, sizeof(name));
   name[63] = 0;
   game->menuScreen->LoadScript(name);
+  if (game->pendingMenuParent[0]) {
+    std::memcpy(game->menuScreen->parentScript, game->pendingMenuParent, sizeof(game->pendingMenuParent));
+    game->menuScreen->parentScript[63] = 0;
+    game->pendingMenuParent[0] = 0;
+  }
   if (game->gameMode == MODE_MISSION)
     game->gameMode = MODE_MISSION_MENU;
   else if (game->gameMode == MODE_WORLD_MAP)
@@ -226,16 +235,31 @@ void MissionEndCheck() {
   if (!level) return;
   int32_t result = level->result;
   if (result < 1 || result > 3 || level->HasMessageBox()) return;
-  if (result == 3) {
+  if (result == RESULT_PLAYER_DEAD) {
     game->level.reset();
     game->gameMode = MODE_MAIN_MENU;
     game->menuScreen.reset();
     if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>();
     game->menuScreen = std::make_unique<MenuScreen>();
     game->menuScreen->LoadScript("menu\\mainmenu.mnu");
+    return;
   }
-  // Results 1 and 2 lead to the campaign's world map, which the campaign screens build; until then
-  // the mission keeps showing its result.
+  // Failed or accomplished: the equipment the agent comes back with, the mission's mark and (on
+  // success) the pay go into the campaign, and a new world map opens one more mission.
+  if (level->player) game->campaign = level->player->equipment;
+  const int32_t mission = game->currentMission;
+  if (mission >= 0 && mission < 30)
+    game->campaign.missionStatus[mission] = result == RESULT_ACCOMPLISHED ? MISSION_DONE : MISSION_FAILED;
+  if (result == RESULT_ACCOMPLISHED) {
+    const int64_t money = int64_t(game->campaign.money) + level->mission.reward;
+    game->campaign.money = int32_t(money > INT32_MAX ? INT32_MAX : money < 0 ? 0 : money);
+  }
+  game->level.reset();
+  game->gameMode = MODE_WORLD_MAP;
+  game->worldMap.reset();
+  game->worldMap = std::make_unique<WorldMapScreen>();  // starts the credits once every mission is done
+  game->worldMap->UnlockNext();
+  game->worldMap->SelectFirstOpen();
 }
 
 bool RunPass(int& exitCode) {

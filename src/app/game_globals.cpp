@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "frontend/credits_screen.h"
+#include "frontend/load_save_screen.h"
 #include "frontend/menu_screen.h"
+#include "frontend/shop_screen.h"
 #include "frontend/title_screen.h"
+#include "frontend/world_map_screen.h"
 #include "gfx/font.h"
 #include "gfx/sprite_cache.h"
 #include "level/level.h"

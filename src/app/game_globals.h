@@ -16,6 +16,9 @@ class Screen;
 class MenuScreen;
 class TitleScreen;
 class CreditsScreen;
+class WorldMapScreen;
+class ShopScreen;
+class LoadSaveScreen;
 
 // Spare magazines and rounds in the loaded magazine of one weapon slot.
 struct AmmoStock {
@@ -80,12 +83,15 @@ struct GameGlobals {
   int32_t quitRequested = 0;
   int32_t quitCode = 0;  // exit code once the loop ends
   char pendingMenuScript[64] = {};
+  // The script that Escape and "nein" of the pending menu return to, when the menu that asks for it wants
+  // to be that parent itself (the quit question returns to whichever menu asked it); empty otherwise.
+  char pendingMenuParent[64] = {};
 
   std::unique_ptr<Level> level;
   std::unique_ptr<MenuScreen> menuScreen;
-  std::unique_ptr<Screen> worldMap;        // the world map screen (built by the campaign front end)
-  std::unique_ptr<Screen> shopScreen;      // the equipment shop
-  std::unique_ptr<Screen> saveLoadScreen;  // the load and save screen
+  std::unique_ptr<WorldMapScreen> worldMap;
+  std::unique_ptr<ShopScreen> shopScreen;
+  std::unique_ptr<LoadSaveScreen> saveLoadScreen;
   std::unique_ptr<CreditsScreen> creditsScreen;
   std::unique_ptr<TitleScreen> titleScreen;
 

@@ -8,6 +8,9 @@
 #include "app/app.h"
 #include "app/game_globals.h"
 #include "app/png_writer.h"
+#include "frontend/load_save_screen.h"
+#include "frontend/shop_screen.h"
+#include "frontend/world_map_screen.h"
 #include "level/level.h"
 #include "util/ascii.h"
 #include "util/json_writer.h"
@@ -82,6 +85,21 @@ std::string DumpState() {
   w.Key("level");
   if (game->level)
     game->level->DumpJson(w);
+  else
+    w.Null();
+  w.Key("worldMap");
+  if (game->worldMap)
+    game->worldMap->DumpJson(w);
+  else
+    w.Null();
+  w.Key("shop");
+  if (game->shopScreen)
+    game->shopScreen->DumpJson(w);
+  else
+    w.Null();
+  w.Key("saveLoad");
+  if (game->saveLoadScreen)
+    game->saveLoadScreen->DumpJson(w);
   else
     w.Null();
   w.EndObject();

@@ -5,12 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/app.h"
 #include "app/game_globals.h"
 #include "frontend/credits_screen.h"
+#include "frontend/load_save_screen.h"
+#include "frontend/world_map_screen.h"
 #include "gfx/colour.h"
 #include "gfx/sprite_cache.h"
 #include "level/level.h"
 #include "platform/files.h"
+#include "platform/virtual_keys.h"
 #include "util/ascii.h"
 
 namespace {
@@ -93,13 +97,15 @@ void MenuScreen::Reset() {
   canvasX = canvasY = 0;
   itemSpacing = 0;
   parentScript[0] = 0;
+  scriptName[0] = 0;
   for (MenuItem& item : items) item = MenuItem();
 }
 
-int MenuScreen::LoadScript(const char* scriptName) {
+int MenuScreen::LoadScript(const char* name) {
   Reset();
+  if (name) CopyName(scriptName, sizeof(scriptName), name);
   std::vector<uint8_t> text;
-  if (scriptName && files::ReadAll(scriptName, text)) ParseScript(text);
+  if (name && files::ReadAll(name, text)) ParseScript(text);
   SyncToggles();
   return itemCount > 0 ? 1 : 0;
 }
@@ -199,10 +205,10 @@ void MenuScreen::Frame(platform::Display* backBuffer) {
 
 int MenuScreen::OnKey(int vk) {
   switch (vk) {
-    case 13:
+    case VK_RETURN:
       if (itemCount > 0) Activate();
       break;
-    case 27:
+    case VK_ESCAPE:
       if (parentScript[0]) {
         CopyName(game->pendingMenuScript, sizeof(game->pendingMenuScript), parentScript);
       } else if (game->gameMode == MODE_MAIN_MENU) {
@@ -215,10 +221,10 @@ int MenuScreen::OnKey(int vk) {
         game->gameMode = MODE_WORLD_MAP;
       }
       break;
-    case 38:
+    case VK_UP:
       if (itemCount > 0) selected = selected - 1 < 0 ? itemCount - 1 : selected - 1;
       break;
-    case 40:
+    case VK_DOWN:
       if (itemCount > 0) selected = (selected + 1) % itemCount;
       break;
     default:
@@ -268,6 +274,8 @@ void MenuScreen::Activate() {
       break;
     case ID_ENDGAME:
       CopyName(game->pendingMenuScript, 64, "menu\\askquit.mnu");
+      // "nein" and Escape lead back to the menu that asked, over a mission or over the world map alike.
+      CopyName(game->pendingMenuParent, 64, scriptName);
       break;
     case ID_YESQUIT:
       game->level.reset();
@@ -279,9 +287,22 @@ void MenuScreen::Activate() {
     case ID_NOQUIT:
       CopyName(game->pendingMenuScript, 64, parentScript);
       break;
-    case ID_NEWGAME:   // the campaign's world map is built by the campaign screens
-    case ID_LOADGAME:  // the load and save screen comes with the saved games
+    case ID_NEWGAME: {
+      app::ResetCampaign();
+      game->menuSprites.reset();
+      game->worldMap.reset();
+      game->gameMode = MODE_WORLD_MAP;
+      game->worldMap = std::make_unique<WorldMapScreen>();
+      for (int i = 0; i < 3; ++i) game->worldMap->UnlockNext();
+      game->worldMap->SelectFirstOpen();
+      break;
+    }
+    case ID_LOADGAME:
     case ID_SAVEGAME:
+      game->saveLoadScreen.reset();
+      game->saveLoadScreen = std::make_unique<LoadSaveScreen>(item.action == ID_SAVEGAME);
+      game->gameMode = MODE_LOAD_SAVE;
+      break;
     default:
       break;
   }

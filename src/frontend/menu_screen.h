@@ -52,6 +52,7 @@ class MenuScreen : public Screen {
   void ParseScript(const std::vector<uint8_t>& text);
 
   char parentScript[64] = {};
+  char scriptName[64] = {};  // the script this screen was loaded from
   int32_t selectorDelay = 1;
   int32_t frameCounter = 0;
   int32_t selectorX = 0;

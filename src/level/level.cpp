@@ -1,5 +1,6 @@
 #include "level/level.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -215,6 +216,8 @@ bool Level::Load(const char* path) {
   camera = player->position - Vec2(320.0f, 240.0f);
   UpdateCamera();
   for (LevelMessage& m : messages) m = LevelMessage();
+  // With the option on, every mission start can be returned to with F7.
+  if ((game->options & OPTION_AUTO_QUICKSAVE) && !loadingQuickSave_) QuickSave();
   return true;
 }
 
@@ -492,6 +495,18 @@ void Level::DumpJson(JsonWriter& w) const {
   w.EndArray();
   w.Key("effects");
   w.UInt(effects.size());
+  w.Key("messages");
+  w.BeginArray();
+  {
+    // Oldest first: a message expires a fixed time after it was shown.
+    std::vector<const LevelMessage*> shown;
+    for (const LevelMessage& m : messages)
+      if (m.active) shown.push_back(&m);
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const LevelMessage* a, const LevelMessage* b) { return a->expiry < b->expiry; });
+    for (const LevelMessage* m : shown) w.Str(m->text);
+  }
+  w.EndArray();
   w.Key("messageBox");
   if (messageBox)
     w.Str(messageBox->text);

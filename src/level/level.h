@@ -122,13 +122,24 @@ class Level : public Screen {
   Waypoint* FindWaypoint(const char* name);
   bool HasMessageBox() const { return messageBox != nullptr; }
 
+  // The quick save "save\quick.sav": the mission's map name, its clock, camera and air strike, then
+  // every object's record. False (nothing written, the old file kept) when the player is dead or the
+  // file cannot be written.
+  bool QuickSave();
+  // Rebuilds the mission from "save\quick.sav". The whole file is read and checked against a fresh load
+  // of its map before this Level is touched: a missing or broken file, a map that is gone, an unknown
+  // record or an impossible value leaves the running mission exactly as it was, and gives false.
+  bool QuickLoad();
+  // The same from the bytes of a quick save.
+  bool QuickLoadFromBytes(const std::vector<uint8_t>& bytes);
+
   // The objects of a saved game: the player's tag and record, then each creature's and each projectile's
   // tag and record, in list order. Shots that cannot be rebuilt (the phaser's beam) are left out, so
   // what is written can always be read back. Returns the counts written.
   void SaveObjectRecords(ByteWriter& out, uint32_t& creatureCount, uint32_t& projectileCount) const;
   // Replaces the creatures and projectiles by the saved ones and the player's state by its record, then
   // links references by id and finds the mission target again. False when the records are cut short or
-  // broken; the Level is then as far as the reading got.
+  // broken, or a tag names no kind the factories know; the Level is then as far as the reading got.
   bool LoadObjectRecords(ByteReader& in, uint32_t creatureCount, uint32_t projectileCount);
   void DumpJson(JsonWriter& w) const;
 
@@ -199,7 +210,22 @@ class Level : public Screen {
   void SteerPlayer();
   void CreatureProbe();
   void LayRubble(float bombY);
+  // The jet picture, the bombs' explosion and the jet's sound of a strike that has started.
+  void FetchAirStrikeMedia();
+  // Reads what follows the map name of a quick save into this (scratch) Level, handing back the saved
+  // clock and mission index; false when anything is cut short, unknown or impossible.
+  bool ReadSavedState(ByteReader& in, uint32_t& ticks, int32_t& mission);
+  // Whether every object of the freshly read save stands where the map and its pictures allow.
+  bool SavedStateIsPlausible() const;
+  // Swaps the whole mission (map, objects, camera, air strike, messages) with `other`; the PDA box, the
+  // console and the random seed stay.
+  void SwapMission(Level& other);
+
+  bool loadingQuickSave_ = false;  // a quick load's own map load makes no automatic quick save
 };
+
+// The quick save's game name.
+constexpr char kQuickSaveName[] = "save\\quick.sav";
 
 // Reads only the mission block of a map file (the world map's sort key and briefing). False, with `info`
 // untouched, when the file cannot be read or is not a map.

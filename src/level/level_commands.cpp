@@ -9,6 +9,7 @@
 #include "frontend/pda_message_box.h"
 #include "level/level.h"
 #include "platform/files.h"
+#include "platform/virtual_keys.h"
 #include "util/ascii.h"
 
 namespace {
@@ -34,7 +35,8 @@ constexpr Cheat kCheats[] = {
 int Level::OnKey(int vk) {
   if (messageBox) {
     if (messageBox->KeyKeepsOpen(vk) == 0) {
-      // F7 also asks for the quick save, which arrives with the saved games.
+      // F7 loads the quick save instead of accepting the end; a failed load leaves the mission as it is.
+      if (vk == VK_F7) QuickLoad();
       messageBox.reset();
     }
     return 1;
@@ -74,8 +76,13 @@ int Level::OnKey(int vk) {
       if (player)
         if (const char* message = player->ToggleSilencer()) AddMessage(message);
       break;
-    case 117:  // F6: quick save ("spiel gespeichert" / "konnte nicht speichern"), with the saved games
-    case 118:  // F7: quick load, with the saved games
+    case VK_F6:
+      AddMessage(QuickSave() ? "spiel gespeichert" : "konnte nicht speichern");
+      break;
+    case VK_F7:
+      // A load that is refused leaves the mission running as it was, and says so.
+      if (!QuickLoad()) AddMessage("konnte nicht laden");
+      break;
     default:
       break;
   }

@@ -38,8 +38,9 @@ bool Level::LoadObjectRecords(ByteReader& in, uint32_t creatureCount, uint32_t p
   if (!player || !in.I32(tag) || !player->Load(in)) return false;
   for (uint32_t i = 0; i < creatureCount; ++i) {
     if (!in.I32(tag)) return false;
+    // A kind no factory knows would leave the rest of the file unreadable: the save is refused.
     std::unique_ptr<AiCreature> c = CreateCreature(tag);
-    if (!c) continue;  // an unknown kind creates nothing and reads no record
+    if (!c) return false;
     if (!c->Load(in)) return false;
     creatures.push_back(std::move(c));
   }
@@ -47,7 +48,7 @@ bool Level::LoadObjectRecords(ByteReader& in, uint32_t creatureCount, uint32_t p
   for (uint32_t i = 0; i < projectileCount; ++i) {
     if (!in.I32(tag)) return false;
     std::unique_ptr<GameObject> p = CreateProjectile(tag);
-    if (!p) continue;
+    if (!p) return false;
     if (!p->Load(in)) return false;
     projectiles.push_back(std::move(p));
   }

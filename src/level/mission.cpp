@@ -108,12 +108,7 @@ void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
     }
     if (s.stillFrames >= 150) {
       s.state = 1;
-      s.jet.reset();
-      Sprite* jet = game->gameSprites ? game->gameSprites->Get(std::string("gfx\\jet2.spr")) : nullptr;
-      if (jet) s.jet = Sprite::Rotated(*jet, 180.0f);
-      s.explosionSprite =
-          game->gameSprites ? game->gameSprites->Get(std::string("gfx\\anim\\largeexp.spr")) : nullptr;
-      s.jetSound = game->soundCache ? game->soundCache->Get(std::string("sound\\jet.wav"), 0) : nullptr;
+      FetchAirStrikeMedia();
       if (s.jetSound) s.jetSound->Play(1);
       s.jetPosition = Vec2(float((mission.zoneLeft + mission.zoneRight + 1) * 16), -200.0f);
       s.jetVelocity = Vec2(0.0f, 8.0f);

@@ -107,3 +107,19 @@ void ApplyPurchase(CampaignRecord& record, const ShopItem& item) {
       break;
   }
 }
+
+bool CampaignIsPlausible(const CampaignRecord& record) {
+  if (record.money < 0 || record.accessoryBits < 0) return false;
+  for (int32_t slot = 0; slot < 8; ++slot) {
+    if (record.owned[slot] != 0 && record.owned[slot] != 1) return false;
+    const AmmoStock& a = record.ammo[slot];
+    if (a.magazines < 0 || a.rounds < 0) return false;
+    std::unique_ptr<Weapon> w = CreateWeaponForSlot(slot, nullptr);
+    if (a.rounds > (w ? w->MagazineSize() : 0)) return false;
+  }
+  for (const ShopItem& item : ItemTable)
+    if (HeldCount(record, item) > item.maxHeld) return false;
+  for (uint8_t status : record.missionStatus)
+    if (status > MISSION_DONE) return false;
+  return true;
+}

@@ -63,3 +63,8 @@ constexpr int32_t ACCESSORY_SILENCER = 2;
 int32_t HeldCount(const CampaignRecord& record, const ShopItem& item);
 // One purchase of the item (the price is the shop's business).
 void ApplyPurchase(CampaignRecord& record, const ShopItem& item);
+
+// Whether a campaign record read from a file could have come from play: owned flags 0 or 1, no negative
+// money or stock, held counts within the item table's limits, loaded rounds within a magazine, statuses
+// 0..3. A record that fails is refused by the save readers rather than carried into the game.
+bool CampaignIsPlausible(const CampaignRecord& record);

@@ -8,6 +8,7 @@
 #include "fixtures/fixtures.h"
 #include "frontend/menu_screen.h"
 #include "frontend/title_screen.h"
+#include "frontend/world_map_screen.h"
 #include "gfx/colour.h"
 #include "gfx/sprite_cache.h"
 #include "level/level.h"
@@ -18,8 +19,8 @@ namespace {
 using fixtures::FilePixel;
 using platform::headless::HeadlessConfig;
 
-// A screen that only records what reaches it.
-class RecordingScreen : public Screen {
+// A world map that only records what reaches it.
+class RecordingScreen : public WorldMapScreen {
  public:
   void Frame(platform::Display*) override { ++frames; }
   int OnKey(int vk) override {

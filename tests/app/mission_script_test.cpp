@@ -68,21 +68,22 @@ TEST_F(MissionScriptTest, AGrenadeGasesTheGroupWhereItLands) {
   for (auto& c : L().creatures) EXPECT_TRUE(c->Alive());  // tear gas hurts nobody
 }
 
-TEST_F(MissionScriptTest, KillingEveryoneShowsTheEndTextAndEnterClosesIt) {
+TEST_F(MissionScriptTest, KillingEveryoneShowsTheEndTextAndEnterLeavesForTheWorldMap) {
   MapSpec m = Range();
   m.creatures = {{5, 2, 9, 180, ""}};  // a guard straight below the player, facing away
-  std::string json = dir.File("end.json");
+  std::string json = dir.File("end.json"), after = dir.File("after.json");
   ASSERT_EQ(Run(m, {"press DIGIT3", "wait 5", "down CTRL", "wait 20", "up CTRL", "wait 130", "dump " + json,
-                    "press ENTER", "wait 1"}),
+                    "wait 30", "expect-mode 0", "press ENTER", "wait 1", "dump " + after}),
             0);
-  EXPECT_FALSE(L().creatures[0]->Alive());
-  EXPECT_EQ(L().result, RESULT_ACCOMPLISHED);
-  EXPECT_FALSE(L().HasMessageBox());
   std::ifstream in(json);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"result\":2"), std::string::npos) << text;
   EXPECT_NE(text.find("\"messageBox\":\"alle gegner sind ausgeschaltet - sie haben es geschafft!\""),
             std::string::npos)
       << text;
+  // The mission stayed under its box until Enter; then the campaign went on at the world map.
+  EXPECT_EQ(game->level, nullptr);
+  EXPECT_EQ(game->gameMode, MODE_WORLD_MAP);
 }
 
 }  // namespace

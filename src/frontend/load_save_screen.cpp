@@ -1,0 +1,248 @@
+#include "frontend/load_save_screen.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/world_map_screen.h"
+#include "gfx/colour.h"
+#include "gfx/font.h"
+#include "gfx/sprite_cache.h"
+#include "level/level.h"
+#include "platform/files.h"
+#include "platform/virtual_keys.h"
+#include "util/byte_reader.h"
+#include "util/json_writer.h"
+#include "weapons/weapon.h"
+
+namespace {
+
+constexpr int32_t kTop = 170;
+constexpr char kEmptySlot[] = " -- leer --";
+constexpr char kQuickSlot[] = "quicksave";
+
+Sprite* MenuSprite(const char* name) {
+  return game->menuSprites ? game->menuSprites->Get(std::string(name)) : nullptr;
+}
+
+void CopyText(char* dst, size_t size, const char* src) {
+  size_t n = strnlen(src, size - 1);
+  std::memcpy(dst, src, n);
+  dst[n] = 0;
+}
+
+}  // namespace
+
+std::string SaveSlotName(int slot) {
+  char name[32];
+  std::snprintf(name, sizeof name, "save\\save%.2i.sav", slot);
+  return name;
+}
+
+std::optional<SaveSlotRecord> ParseSaveSlot(const std::vector<uint8_t>& bytes) {
+  ByteReader in(bytes);
+  char magic[4];
+  SaveSlotRecord r;
+  uint32_t words[CampaignRecord::kWords];
+  if (!in.Bytes(magic, 4) || std::memcmp(magic, "SAVE", 4) != 0 || !in.FixedString(r.name, 32))
+    return std::nullopt;
+  for (uint32_t& w : words)
+    if (!in.U32(w)) return std::nullopt;
+  r.campaign.FromWords(words);
+  if (!CampaignIsPlausible(r.campaign)) return std::nullopt;
+  return r;
+}
+
+std::vector<uint8_t> SaveSlotBytes(const SaveSlotRecord& record) {
+  ByteWriter out;
+  out.Bytes("SAVE", 4);
+  out.FixedString(record.name, 32);
+  uint32_t words[CampaignRecord::kWords];
+  record.campaign.ToWords(words);
+  for (uint32_t w : words) out.U32(w);
+  return out.data;
+}
+
+std::optional<SaveSlotRecord> ReadSaveSlot(int slot) {
+  std::vector<uint8_t> bytes;
+  if (!files::ReadAll(SaveSlotName(slot), bytes, 4096)) return std::nullopt;
+  return ParseSaveSlot(bytes);
+}
+
+bool WriteSaveSlot(int slot, const SaveSlotRecord& record) {
+  return files::WriteAtomic(SaveSlotName(slot), SaveSlotBytes(record));
+}
+
+char SlotNameChar(int vk) {
+  if (vk >= 'A' && vk <= 'Z') return char(vk - 'A' + 'a');
+  if ((vk >= '0' && vk <= '9') || vk == VK_SPACE) return char(vk);
+  return 0;
+}
+
+LoadSaveScreen::LoadSaveScreen(bool save) {
+  saveMode = save ? 1 : 0;
+  selector = MenuSprite("menu\\smallselector.spr");
+  heading = MenuSprite(save ? "menu\\save_large.spr" : "menu\\load_large.spr");
+  background = MenuSprite("menu\\menu_bg.spr");
+  selected = save ? 1 : 0;
+  FillSlots();
+}
+
+void LoadSaveScreen::FillSlots() {
+  const bool quick = files::Exists("save\\quick.sav");
+  slots[0].used = quick ? 1 : 0;
+  CopyText(slots[0].name, sizeof slots[0].name, quick ? kQuickSlot : kEmptySlot);
+  for (int i = 1; i < kSaveSlots; ++i) {
+    std::optional<SaveSlotRecord> r = ReadSaveSlot(i);
+    slots[i].used = r ? 1 : 0;
+    CopyText(slots[i].name, sizeof slots[i].name, r ? r->name : kEmptySlot);
+  }
+}
+
+void LoadSaveScreen::Frame(platform::Display* backBuffer) {
+  LockedSurface s(backBuffer);
+  if (!s.Ok()) return;
+  uint16_t* px = s.pixels;
+  const int pitch = s.pitch;
+  if (background)
+    background->Draw(px, 0, 0, pitch, kScreenHeight, -1);
+  else
+    FillRect(px, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0, pitch);
+  if (heading) heading->Draw(px, 200, 7, pitch, kScreenHeight, -1);
+  Font* font = game->smallFont.get();
+  const int32_t lh = font ? font->LineHeight() : 0;
+  for (int i = 0; i < kSaveSlots; ++i) {
+    const int32_t y = kTop + i * lh;
+    std::string text = slots[i].name;
+    if (editing && i == selected) text = std::string(typedName, size_t(typedLength)) + "_";
+    if (font)
+      font->DrawText(px, text.c_str(), 130, y, kScreenWidth - 1, kScreenHeight - 1, pitch, kScreenHeight);
+    if (i == selected && selector) selector->Draw(px, 89, y + 9, pitch, kScreenHeight, -1);
+  }
+  if (saveMode) {
+    // The quick save is written in missions only: its row is hatched out here.
+    for (int32_t y = kTop; y <= kTop + 25; ++y)
+      for (int32_t x = ((y - kTop) & 1) ? 131 : 130; x <= 540; x += 3) {
+        PutPixel(px, x, y, 0, pitch);
+        PutPixel(px, x + 1, y, 0, pitch);
+      }
+  }
+  if (font && !problem.empty())
+    font->DrawText(px, problem.c_str(), 130, 130, kScreenWidth - 1, kScreenHeight - 1, pitch, kScreenHeight);
+}
+
+void LoadSaveScreen::ReturnToMenu() {
+  if (game->level)
+    game->gameMode = MODE_MISSION_MENU;
+  else
+    game->gameMode = game->worldMap ? MODE_WORLD_MAP_MENU : MODE_MAIN_MENU;
+}
+
+int LoadSaveScreen::LoadSelected() {
+  if (!slots[selected].used) return 1;
+  if (selected == 0) {
+    if (!game->gameSprites) game->gameSprites = std::make_unique<SpriteCache>();
+    const bool madeLevel = !game->level;
+    if (madeLevel) game->level = std::make_unique<Level>();
+    if (!game->level->QuickLoad()) {
+      // A Level made only for this load holds nothing yet and goes again.
+      if (madeLevel) game->level.reset();
+      problem = "konnte nicht laden";
+      return 1;
+    }
+    game->gameMode = MODE_MISSION;
+    game->menuSprites.reset();
+    return 1;  // this screen stays behind, undrawn, until the next one replaces it
+  }
+  std::optional<SaveSlotRecord> r = ReadSaveSlot(selected);
+  if (!r) {
+    // Changed or removed since the list was read.
+    FillSlots();
+    problem = "konnte nicht laden";
+    return 1;
+  }
+  game->campaign = r->campaign;
+  game->level.reset();
+  game->gameSprites.reset();
+  game->worldMap.reset();
+  game->gameMode = MODE_WORLD_MAP;
+  game->worldMap = std::make_unique<WorldMapScreen>();  // may start the credits of a finished campaign
+  return 0;
+}
+
+int LoadSaveScreen::SaveSelected() {
+  SaveSlotRecord r;
+  CopyText(r.name, sizeof r.name, typedName);
+  r.campaign = game->campaign;
+  if (!WriteSaveSlot(selected, r)) {
+    // The old save is still whole; the player sees that this one did not happen.
+    problem = "konnte nicht speichern";
+    return 1;
+  }
+  if (game->worldMap)
+    game->gameMode = MODE_WORLD_MAP;
+  else
+    ReturnToMenu();
+  return 0;
+}
+
+int LoadSaveScreen::OnKey(int vk) {
+  if (vk == VK_ESCAPE) {
+    ReturnToMenu();
+    return 0;
+  }
+  if (editing) {
+    if (vk == VK_BACK) {
+      if (typedLength > 0) typedName[--typedLength] = 0;
+    } else if (vk == VK_RETURN) {
+      editing = 0;
+      return SaveSelected();
+    } else if (char c = SlotNameChar(vk); c && typedLength < 31) {
+      typedName[typedLength++] = c;
+      typedName[typedLength] = 0;
+    }
+    return 1;
+  }
+  switch (vk) {
+    case VK_RETURN:
+      if (!saveMode) return LoadSelected();
+      editing = 1;
+      typedLength = 0;
+      typedName[0] = 0;
+      problem.clear();
+      return 1;
+    case VK_UP:
+      if (saveMode)
+        selected = selected <= 1 ? kSaveSlots - 1 : selected - 1;
+      else
+        selected = selected == 0 ? kSaveSlots - 1 : selected - 1;
+      return 1;
+    case VK_DOWN:
+      selected = (selected + 1) % kSaveSlots;
+      if (saveMode && selected == 0) selected = 1;
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+void LoadSaveScreen::DumpJson(JsonWriter& w) const {
+  w.BeginObject();
+  w.Key("mode");
+  w.Int(saveMode);
+  w.Key("selected");
+  w.Int(selected);
+  w.Key("editing");
+  w.Int(editing);
+  w.Key("slots");
+  w.BeginArray();
+  for (const Slot& s : slots) {
+    w.BeginObject();
+    w.Key("used");
+    w.Int(s.used);
+    w.Key("name");
+    w.Str(s.name);
+    w.EndObject();
+  }
+  w.EndArray();
+  w.EndObject();
+}

@@ -1,0 +1,116 @@
+#include "frontend/shop_screen.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/game_globals.h"
+#include "gfx/colour.h"
+#include "gfx/font.h"
+#include "gfx/sprite_cache.h"
+#include "level/level.h"
+#include "platform/virtual_keys.h"
+#include "util/json_writer.h"
+#include "weapons/weapon.h"
+
+namespace {
+
+// Holding these three letters together adds 100 to the money after any key (a tester's shortcut).
+constexpr int kMoneyChord[3] = {'G', 'L', 'D'};
+
+constexpr int32_t kRows = ShopScreen::kStartRow + 1;
+constexpr int32_t kTop = 170;
+
+Sprite* MenuSprite(const char* name) {
+  return game->menuSprites ? game->menuSprites->Get(std::string(name)) : nullptr;
+}
+
+}  // namespace
+
+ShopScreen::ShopScreen(const char* file) {
+  selector = MenuSprite("menu\\smallselector.spr");
+  heading = MenuSprite("menu\\equipment.spr");
+  background = MenuSprite("menu\\menu_bg.spr");
+  size_t n = file ? strnlen(file, sizeof(mapFile) - 1) : 0;
+  if (n) std::memcpy(mapFile, file, n);
+  mapFile[n] = 0;
+}
+
+void ShopScreen::Frame(platform::Display* backBuffer) {
+  LockedSurface s(backBuffer);
+  if (!s.Ok()) return;
+  uint16_t* px = s.pixels;
+  const int pitch = s.pitch;
+  if (background)
+    background->Draw(px, 0, 0, pitch, kScreenHeight, -1);
+  else
+    FillRect(px, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0, pitch);
+  if (heading) heading->Draw(px, 200, 7, pitch, kScreenHeight, -1);
+  Font* font = game->smallFont.get();
+  if (!font) return;
+  const int32_t lh = font->LineHeight();
+  auto text = [&](const char* t, int32_t x, int32_t y) {
+    font->DrawText(px, t, x, y, kScreenWidth - 1, kScreenHeight - 1, pitch, kScreenHeight);
+  };
+  char line[64];
+  for (int32_t i = 0; i < kShopItems; ++i) {
+    const ShopItem& item = ItemTable[i];
+    const int32_t y = kTop + i * lh;
+    text(item.name, 130, y);
+    std::snprintf(line, sizeof line, "%i", HeldCount(game->campaign, item));
+    text(line, 430, y);
+    std::snprintf(line, sizeof line, "%i$", item.price);
+    text(line, 500, y);
+  }
+  text("mission beginnen", 130, kTop + 11 * lh);
+  const int32_t rowY = kTop + (row == kStartRow ? 11 : row) * lh;
+  if (selector) selector->Draw(px, 89, rowY + 9, pitch, kScreenHeight, -1);
+  std::snprintf(line, sizeof line, "ihr verm\xF6gen: %i$", game->campaign.money);
+  text(line, 250, 130);
+  if (!problem.empty()) text(problem.c_str(), 130, 130 + lh);
+}
+
+void ShopScreen::Buy(int32_t index) {
+  const ShopItem& item = ItemTable[index];
+  CampaignRecord& c = game->campaign;
+  if (HeldCount(c, item) >= item.maxHeld) return;
+  if (c.money < item.price) return;
+  c.money -= item.price;
+  ApplyPurchase(c, item);
+}
+
+bool ShopScreen::StartMission() {
+  // The game sprites of an earlier mission go; the new Level loads its own.
+  game->gameSprites = std::make_unique<SpriteCache>();
+  game->level.reset();
+  game->level = std::make_unique<Level>();
+  if (!game->level->Load(mapFile)) {
+    game->level.reset();
+    return false;
+  }
+  game->menuSprites.reset();
+  game->gameMode = MODE_MISSION;
+  return true;
+}
+
+int ShopScreen::OnKey(int vk) {
+  if (vk == VK_RETURN && row == kStartRow) {
+    if (StartMission()) return 0;
+    // A mission whose map is missing or broken is not started: the shop stays and says so.
+    problem = "mission konnte nicht geladen werden";
+    return 1;
+  }
+  if (vk == VK_RETURN) Buy(row);
+  if (vk == VK_UP) row = row == 0 ? kStartRow : row - 1;
+  if (vk == VK_DOWN) row = (row + 1) % kRows;
+  bool chord = true;
+  for (int k : kMoneyChord) chord = chord && game->keyDown[k];
+  if (chord) game->campaign.money += 100;
+  return 1;
+}
+
+void ShopScreen::DumpJson(JsonWriter& w) const {
+  w.BeginObject();
+  w.Key("row");
+  w.Int(row);
+  w.EndObject();
+}

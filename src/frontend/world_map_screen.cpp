@@ -1,0 +1,332 @@
+#include "frontend/world_map_screen.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/game_globals.h"
+#include "frontend/credits_screen.h"
+#include "frontend/shop_screen.h"
+#include "gfx/colour.h"
+#include "gfx/font.h"
+#include "gfx/sprite_cache.h"
+#include "level/level.h"
+#include "platform/files.h"
+#include "platform/virtual_keys.h"
+#include "sound/sound.h"
+#include "util/ascii.h"
+#include "util/json_writer.h"
+
+namespace {
+
+// Holding these four letters together opens every locked mission (a tester's shortcut).
+constexpr int kUnlockChord[4] = {'O', 'P', 'E', 'N'};
+
+// The map area of the picture: the cross-hair lines run here, and places count from its left edge.
+constexpr int32_t kMapLeft = 100;
+constexpr int32_t kMapBottom = 379;
+constexpr int32_t kTextTop = 388;
+
+// Reads the list the way a formatted reader takes "%s %s %i %i" again and again: a word is a run of
+// characters without white space, a number a signed integer (hexadecimal after 0x, octal after a
+// leading 0) that may end in the middle of a word; a number that is not there consumes nothing.
+class ListScanner {
+ public:
+  explicit ListScanner(const std::vector<uint8_t>& text) : text_(text.begin(), text.end()) {}
+  bool Word(std::string& out) {
+    SkipSpace();
+    size_t start = pos_;
+    while (pos_ < text_.size() && !IsTextSpace(text_[pos_])) ++pos_;
+    if (pos_ == start) return false;
+    out.assign(text_, start, pos_ - start);
+    return true;
+  }
+  bool Int(int32_t& out) {
+    SkipSpace();
+    const char* begin = text_.c_str() + pos_;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(begin, &end, 0);
+    if (end == begin) return false;
+    pos_ += size_t(end - begin);
+    out = int32_t(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
+    return true;
+  }
+
+ private:
+  void SkipSpace() {
+    while (pos_ < text_.size() && IsTextSpace(text_[pos_])) ++pos_;
+  }
+  std::string text_;  // a zero byte in the file ends nothing here: strtoll stops at it like at any sign
+  size_t pos_ = 0;
+};
+
+std::unique_ptr<Sprite> OwnSprite(const char* name) {
+  auto s = std::make_unique<Sprite>();
+  s->Load(name);
+  return s;
+}
+
+uint8_t UpperBriefingChar(uint8_t c) {
+  if (c >= 'a' && c <= 'z') return uint8_t(c - 'a' + 'A');
+  if (c == 0xE4 || c == 0xF6 || c == 0xFC) return uint8_t(c - 0x20);  // ä ö ü become Ä Ö Ü
+  return c;
+}
+
+uint8_t& StatusOf(int32_t i) {
+  return game->campaign.missionStatus[i];
+}
+
+}  // namespace
+
+std::string PaymentLine(int32_t reward) {
+  char line[64];
+  if (reward >= 1000)
+    std::snprintf(line, sizeof line, "Bezahlung: %i.%.3i$\n", reward / 1000, reward % 1000);
+  else
+    std::snprintf(line, sizeof line, "Bezahlung: %.3i$\n", reward);
+  return line;
+}
+
+void WorldMapScreen::ParseList(const std::vector<uint8_t>& bytes, std::vector<MapEntry>& entries) {
+  ListScanner in(bytes);
+  std::string file, name;
+  int32_t x = 0, y = 0;
+  while (entries.size() < size_t(kMaxMissions)) {
+    if (!in.Word(file) || !in.Word(name)) break;
+    if (!in.Int(x) || !in.Int(y)) continue;
+    // A name longer than the game's fields is not a mission it could open or show.
+    if (file.size() > 63) continue;
+    MapEntry e;
+    std::memcpy(e.mapFile, file.c_str(), file.size() + 1);
+    size_t n = name.size() < 31 ? name.size() : 31;
+    for (size_t i = 0; i < n; ++i) e.name[i] = name[i] == '_' ? ' ' : AsciiUpper(name[i]);
+    e.name[n] = 0;
+    e.x = x;
+    e.y = y;
+    entries.push_back(e);
+  }
+}
+
+WorldMapScreen::WorldMapScreen() {
+  tickedLocator = OwnSprite("menu\\tickedlocator.spr");
+  background = OwnSprite("menu\\mapbg.spr");
+  locator = OwnSprite("menu\\locator.spr");
+  std::vector<uint8_t> bytes;
+  std::vector<MapEntry> entries;
+  if (files::ReadAll("menu\\maplist.dat", bytes, size_t(1) << 20)) ParseList(bytes, entries);
+  missionCount = int32_t(entries.size());
+  for (int32_t i = 0; i < missionCount; ++i) {
+    missions[i] = entries[size_t(i)];
+    MissionInfo info;  // a map that cannot be read sorts with reward 0
+    rewards[i] = ReadMissionInfo(missions[i].mapFile, info) ? info.reward : 0;
+  }
+  // Neighbours swap only when the first pays strictly more, so equal rewards keep the list's order.
+  for (bool swapped = true; swapped;) {
+    swapped = false;
+    for (int32_t i = 0; i + 1 < missionCount; ++i) {
+      if (rewards[i] <= rewards[i + 1]) continue;
+      std::swap(missions[i], missions[i + 1]);
+      std::swap(rewards[i], rewards[i + 1]);
+      swapped = true;
+    }
+  }
+  darkRed = PackColour(100, 0, 0);
+  darkGreen = PackColour(0, 100, 0);
+  green = PackColour(0, 200, 0);
+  red = PackColour(255, 0, 0);
+  if (game->soundCache) {
+    beep = game->soundCache->Get(std::string("sound\\beep.wav"), 3);
+    lowBeep = game->soundCache->Get(std::string("sound\\lowbeep.wav"), 3);
+  }
+  // The campaign is over once every mission of the list has failed or been accomplished. (Status
+  // bytes beyond the list belong to no mission and stay locked for ever, so they do not count.)
+  bool anyLeft = false;
+  for (int32_t i = 0; i < missionCount; ++i)
+    if (StatusOf(i) == MISSION_OPEN || StatusOf(i) == MISSION_LOCKED) anyLeft = true;
+  if (missionCount > 0 && !anyLeft) {
+    game->campaignFinished = 1;
+    if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>();
+    game->creditsScreen = std::make_unique<CreditsScreen>();
+    game->gameMode = MODE_CREDITS;
+  }
+  SelectFirstOpen();
+}
+
+void WorldMapScreen::UnlockNext() {
+  for (int32_t i = 0; i < missionCount; ++i) {
+    if (StatusOf(i) != MISSION_LOCKED) continue;
+    StatusOf(i) = MISSION_OPEN;
+    return;
+  }
+}
+
+void WorldMapScreen::SelectFirstOpen() {
+  int32_t first = 0;
+  while (first < missionCount && StatusOf(first) != MISSION_OPEN) ++first;
+  crossX = 270;
+  crossY = 190;
+  Select(first);
+}
+
+void WorldMapScreen::Select(int32_t index) {
+  selected = index;
+  if (index < missionCount) {
+    targetX = missions[index].x;
+    targetY = missions[index].y;
+  } else {
+    targetX = crossX;
+    targetY = crossY;
+  }
+  counter = 0;
+  arrived = 0;
+  BuildText();
+}
+
+void WorldMapScreen::BuildText() {
+  text.clear();
+  if (selected < 0 || selected >= missionCount) return;
+  MissionInfo info;
+  if (!ReadMissionInfo(missions[selected].mapFile, info)) info = MissionInfo();
+  text = PaymentLine(info.reward) + info.briefing;
+  if (text.size() > 3999) text.resize(3999);
+  for (char& c : text) c = char(UpperBriefingChar(uint8_t(c)));
+}
+
+void WorldMapScreen::StepSelection(int32_t step) {
+  if (missionCount <= 0) return;
+  int32_t i = selected;
+  for (int32_t tries = 0; tries < missionCount; ++tries) {
+    i = ((i + step) % missionCount + missionCount) % missionCount;
+    if (StatusOf(i) == MISSION_OPEN) {
+      Select(i);
+      return;
+    }
+  }
+  // No mission is open: the selection stays where it is.
+}
+
+void WorldMapScreen::MoveCrossHair() {
+  if (!arrived) {
+    auto toward = [](int32_t& v, int32_t target) {
+      if (v == target) return true;
+      int32_t d = target - v;
+      v += d > 3 ? 3 : d < -3 ? -3 : d;
+      return false;
+    };
+    bool doneX = toward(crossX, targetX);
+    bool doneY = toward(crossY, targetY);
+    if (doneX && doneY) {
+      arrived = 1;
+      if (beep) beep->Play(0);
+    } else if (counter % 15 == 0) {
+      if (lowBeep) lowBeep->Play(0);
+    }
+  }
+  ++counter;
+}
+
+void WorldMapScreen::Frame(platform::Display* backBuffer) {
+  LockedSurface s(backBuffer);
+  if (!s.Ok()) return;
+  uint16_t* px = s.pixels;
+  const int pitch = s.pitch;
+  if (background && background->HasPixels())
+    background->Draw(px, 0, 0, pitch, kScreenHeight, -1);
+  else
+    FillRect(px, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0, pitch);
+  Font* font = game->tinyFont.get();
+  const int32_t h = font ? font->LineHeight() : 0;
+  int32_t y = 0;
+  for (int32_t i = 0; i < missionCount; ++i) {
+    const uint8_t status = StatusOf(i);
+    // The boxes stay on the screen whatever the font's height (FillRect does not clip).
+    const bool boxFits = h >= 4 && y + h - 3 < kScreenHeight;
+    if (boxFits && status == MISSION_DONE) FillRect(px, 1, y + 1, 91, y + h - 3, darkGreen, pitch);
+    if (boxFits && status == MISSION_FAILED) FillRect(px, 1, y + 1, 91, y + h - 3, darkRed, pitch);
+    if (font)
+      font->DrawText(px, missions[i].name, 0, y, kScreenWidth - 1, kScreenHeight - 1, pitch, kScreenHeight);
+    const int32_t mx = missions[i].x + kMapLeft - 2, my = missions[i].y - 2;
+    if (status == MISSION_OPEN && locator) locator->Draw(px, mx, my, pitch, kScreenHeight, -1);
+    if (status == MISSION_DONE && tickedLocator) tickedLocator->Draw(px, mx, my, pitch, kScreenHeight, -1);
+    if (i == selected) {
+      DrawLine(px, 0, y, 92, y, red, pitch);
+      DrawLine(px, 0, y + h - 2, 92, y + h - 2, red, pitch);
+      DrawLine(px, 0, y, 0, y + h - 2, red, pitch);
+      DrawLine(px, 92, y, 92, y + h - 2, red, pitch);
+    } else if (status == MISSION_LOCKED) {
+      for (int32_t row = y + 1; row <= y + h - 3; ++row)
+        for (int32_t x = 1 + ((row - y - 1) & 1); x <= 91; x += 2) PutPixel(px, x, row, 0, pitch);
+    }
+    y += h;
+  }
+  MoveCrossHair();
+  DrawLine(px, crossX + kMapLeft, 0, crossX + kMapLeft, kMapBottom, green, pitch);
+  DrawLine(px, kMapLeft, crossY, kScreenWidth, crossY, green, pitch);
+  if (font && !text.empty()) {
+    std::string shown = text;
+    if (counter < 2000 && size_t(counter) < shown.size()) shown.resize(size_t(counter));
+    font->DrawText(px, shown.c_str(), 0, kTextTop, kScreenWidth - 1, kScreenHeight - 1, pitch, kScreenHeight);
+  }
+}
+
+bool WorldMapScreen::ChordHeld() const {
+  for (int k : kUnlockChord)
+    if (!game->keyDown[k]) return false;
+  return true;
+}
+
+int WorldMapScreen::OnKey(int vk) {
+  switch (vk) {
+    case VK_RETURN: {
+      if (selected < 0 || selected >= missionCount || StatusOf(selected) != MISSION_OPEN) return 1;
+      if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>();
+      game->shopScreen.reset();
+      game->shopScreen = std::make_unique<ShopScreen>(missions[selected].mapFile);
+      game->currentMission = selected;
+      game->gameMode = MODE_SHOP;
+      return 0;
+    }
+    case VK_ESCAPE:
+      std::snprintf(game->pendingMenuScript, sizeof(game->pendingMenuScript), "%s", "menu\\worldmap.mnu");
+      return 1;
+    case VK_UP:
+      StepSelection(-1);
+      return 1;
+    case VK_DOWN:
+      StepSelection(1);
+      return 1;
+    default:
+      break;
+  }
+  bool chordKey = false;
+  for (int k : kUnlockChord) chordKey = chordKey || vk == k;
+  if (chordKey && ChordHeld())
+    for (int32_t i = 0; i < missionCount; ++i)
+      if (StatusOf(i) == MISSION_LOCKED) StatusOf(i) = MISSION_OPEN;
+  return 1;
+}
+
+void WorldMapScreen::DumpJson(JsonWriter& w) const {
+  w.BeginObject();
+  w.Key("selected");
+  w.Int(selected);
+  w.Key("missions");
+  w.BeginArray();
+  for (int32_t i = 0; i < missionCount; ++i) {
+    w.BeginObject();
+    w.Key("name");
+    w.Str(missions[i].name);
+    w.Key("mapFile");
+    w.Str(missions[i].mapFile);
+    w.Key("reward");
+    w.Int(rewards[i]);
+    w.Key("status");
+    w.Int(StatusOf(i));
+    w.EndObject();
+  }
+  w.EndArray();
+  w.EndObject();
+}

@@ -1,0 +1,77 @@
+// The world map between missions: the mission list at the left (sorted by reward, coloured by status),
+// a map picture with a marker for each open or accomplished mission, a green cross-hair that glides to
+// the selected mission, and under the map the payment and briefing typed out. Enter opens the equipment
+// shop for the chosen mission, Escape the world-map menu. The list is "menu\maplist.dat"; rewards and
+// briefings come from the missions' map files; the statuses live in the campaign record.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/screen.h"
+#include "gfx/sprite.h"
+
+class JsonWriter;
+class Sound;
+
+struct MapEntry {
+  char name[32] = {};     // upper-cased, underscores shown as blanks
+  char mapFile[64] = {};  // the game name the map is opened under
+  int32_t x = 0;          // place on the map picture (from the map area's left edge at screen x 100)
+  int32_t y = 0;          // screen y of the place
+};
+
+class WorldMapScreen : public Screen {
+ public:
+  static constexpr int kMaxMissions = 30;
+
+  // Reads and sorts the list and selects the first open mission. When every mission of the list is
+  // failed or accomplished, the campaign is over: the credits start (game mode 7) instead.
+  WorldMapScreen();
+  void Frame(platform::Display* backBuffer) override;
+  int OnKey(int virtualKey) override;
+
+  // Opens the first locked mission of the list (none when there is none).
+  void UnlockNext();
+  // Selects the first open mission (the mission count when none is open), puts the cross-hair at the
+  // middle of the map and builds the text.
+  void SelectFirstOpen();
+  void DumpJson(JsonWriter& w) const;
+
+  // Parses the text of a mission list into `entries` (at most kMaxMissions), unsorted.
+  static void ParseList(const std::vector<uint8_t>& text, std::vector<MapEntry>& entries);
+
+  uint16_t darkRed = 0;
+  uint16_t darkGreen = 0;
+  std::unique_ptr<Sprite> tickedLocator;
+  std::unique_ptr<Sprite> background;
+  std::string text;  // payment line and briefing, upper-cased
+  Sound* beep = nullptr;
+  Sound* lowBeep = nullptr;
+  int32_t crossX = 0;
+  int32_t crossY = 0;
+  int32_t targetX = 0;
+  int32_t targetY = 0;
+  int32_t counter = 0;  // frames since the last selection
+  int32_t arrived = 0;
+  std::unique_ptr<Sprite> locator;
+  int32_t selected = 0;
+  uint16_t green = 0;
+  uint16_t red = 0;
+  int32_t missionCount = 0;
+  MapEntry missions[kMaxMissions];
+  int32_t rewards[kMaxMissions] = {};  // read once from the map files, for the sort and the dump
+
+ private:
+  void Select(int32_t index);
+  void BuildText();
+  // Moves the selection in `step` direction (+1 or -1) to the next open mission, wrapping round.
+  void StepSelection(int32_t step);
+  void MoveCrossHair();
+  bool ChordHeld() const;
+};
+
+// The payment line of a reward: "Bezahlung: 12.500$" for 12500, "Bezahlung: 050$" for 50.
+std::string PaymentLine(int32_t reward);

@@ -1,0 +1,250 @@
+// The quick save: one file that freezes the running mission. It names the map, which a load reads
+// afresh, and then holds what changed since the start: the clock, the camera, the air strike and every
+// object's record.
+#include <cmath>
+#include <cstring>
+
+#include "entities/ai_creature.h"
+#include "entities/kinds.h"
+#include "entities/player.h"
+#include "gfx/sprite_cache.h"
+#include "level/level.h"
+#include "math/random.h"
+#include "platform/files.h"
+#include "sound/sound.h"
+#include "weapons/explosives.h"
+#include "weapons/weapon.h"
+
+namespace {
+
+constexpr size_t kMaxQuickSaveBytes = size_t(64) << 20;
+// How far outside the map a saved object may be: shots leave it for a frame before they vanish.
+constexpr float kOutsideSlack = 256.0f;
+constexpr float kMaxSpeed = 100.0f;
+constexpr int32_t kStillFramesToStrike = 150;
+constexpr int32_t kBombFuse = 30;
+
+bool Finite(float v) {
+  return std::isfinite(v);
+}
+
+void WriteAirStrike(ByteWriter& out, const AirStrike& s) {
+  out.I32(s.state);
+  out.F32(s.lastAimPoint.x);
+  out.F32(s.lastAimPoint.y);
+  out.I32(s.stillFrames);
+  out.F32(s.jetPosition.x);
+  out.F32(s.jetPosition.y);
+  out.F32(s.jetVelocity.x);
+  out.F32(s.jetVelocity.y);
+  out.I32(s.jetFrames);
+  for (const Bomb& b : s.bombs) {
+    out.I32(b.active);
+    out.F32(b.position.x);
+    out.F32(b.position.y);
+    out.I32(b.fuse);
+  }
+}
+
+bool ReadAirStrike(ByteReader& in, AirStrike& s) {
+  in.I32(s.state);
+  in.F32(s.lastAimPoint.x);
+  in.F32(s.lastAimPoint.y);
+  in.I32(s.stillFrames);
+  in.F32(s.jetPosition.x);
+  in.F32(s.jetPosition.y);
+  in.F32(s.jetVelocity.x);
+  in.F32(s.jetVelocity.y);
+  in.I32(s.jetFrames);
+  for (Bomb& b : s.bombs) {
+    in.I32(b.active);
+    in.F32(b.position.x);
+    in.F32(b.position.y);
+    in.I32(b.fuse);
+  }
+  return in.Ok();
+}
+
+}  // namespace
+
+bool Level::QuickSave() {
+  if (!player || !player->Alive()) return false;
+  ByteWriter records;
+  uint32_t creatureCount = 0, projectileCount = 0;
+  SaveObjectRecords(records, creatureCount, projectileCount);
+  ByteWriter out;
+  out.Bytes("QSAV", 4);
+  out.FixedString(mapName, 64);
+  out.U32(game->gameTicks);
+  out.I32(game->currentMission);
+  out.F32(camera.x);
+  out.F32(camera.y);
+  out.I32(freeCamera);
+  WriteAirStrike(out, airStrike);
+  out.U32(creatureCount);
+  out.U32(projectileCount);
+  out.Bytes(records.data.data(), records.data.size());
+  return files::WriteAtomic(kQuickSaveName, out.data);
+}
+
+bool Level::QuickLoad() {
+  std::vector<uint8_t> bytes;
+  if (!files::ReadAll(kQuickSaveName, bytes, kMaxQuickSaveBytes)) return false;
+  return QuickLoadFromBytes(bytes);
+}
+
+bool Level::QuickLoadFromBytes(const std::vector<uint8_t>& bytes) {
+  ByteReader in(bytes);
+  char magic[4];
+  char map[65];
+  if (!in.Bytes(magic, 4) || std::memcmp(magic, "QSAV", 4) != 0 || !in.FixedString(map, 64)) return false;
+  if (!files::IsSafeName(map) || !files::Exists(map)) return false;
+
+  // The save is rebuilt in a Level of its own, which stands in as the running one meanwhile (the
+  // objects' records look up creatures and waypoints there). Only when all of it is sound does it take
+  // the place of this mission; otherwise it is thrown away and nothing here has changed.
+  const uint32_t ticksBefore = game->gameTicks;
+  const uint32_t cheatsBefore = game->cheatFlags;
+  auto scratch = std::make_unique<Level>();
+  scratch->idum = idum;  // the random stream goes on from where this mission has it
+  SetRandomSeedWord(&scratch->idum);
+  scratch->loadingQuickSave_ = true;
+  std::unique_ptr<Level> running = std::move(game->level);
+  game->level = std::move(scratch);
+  Level& fresh = *game->level;
+  uint32_t ticks = 0;
+  int32_t mission = 0;
+  const bool ok =
+      fresh.Load(map) && fresh.ReadSavedState(in, ticks, mission) && fresh.SavedStateIsPlausible();
+  scratch = std::move(game->level);
+  game->level = std::move(running);
+  if (!ok) {
+    game->gameTicks = ticksBefore;
+    game->cheatFlags = cheatsBefore;
+    SetRandomSeedWord(&idum);
+    return false;
+  }
+  SwapMission(*scratch);
+  idum = scratch->idum;
+  SetRandomSeedWord(&idum);
+  // The old mission leaves with the scratch Level; a jet of its strike must not go on roaring.
+  if (scratch->airStrike.jetSound) scratch->airStrike.jetSound->Stop();
+  scratch.reset();
+  game->gameTicks = ticks;
+  game->currentMission = mission;
+  if (airStrike.state == 1 || airStrike.state == 2) FetchAirStrikeMedia();
+  if (airStrike.state == 1 && airStrike.jetSound) airStrike.jetSound->Play(1);
+  return true;
+}
+
+bool Level::ReadSavedState(ByteReader& in, uint32_t& ticks, int32_t& mission) {
+  uint32_t creatureCount = 0, projectileCount = 0;
+  int32_t freeCam = 0;
+  float cx = 0.0f, cy = 0.0f;
+  AirStrike strike;
+  in.U32(ticks);
+  in.I32(mission);
+  in.F32(cx);
+  in.F32(cy);
+  in.I32(freeCam);
+  ReadAirStrike(in, strike);
+  in.U32(creatureCount);
+  in.U32(projectileCount);
+  if (!in.Ok() || !Finite(cx) || !Finite(cy) || (freeCam != 0 && freeCam != 1)) return false;
+  if (mission < 0 || mission >= 30) return false;
+  // Every record takes at least a few bytes: counts beyond what is left are a broken file.
+  if (creatureCount > in.Remaining() / 4 || projectileCount > in.Remaining() / 4) return false;
+  camera = Vec2(cx, cy);
+  freeCamera = freeCam;
+  airStrike.state = strike.state;
+  airStrike.lastAimPoint = strike.lastAimPoint;
+  airStrike.stillFrames = strike.stillFrames;
+  airStrike.jetPosition = strike.jetPosition;
+  airStrike.jetVelocity = strike.jetVelocity;
+  airStrike.jetFrames = strike.jetFrames;
+  for (int i = 0; i < 10; ++i) airStrike.bombs[i] = strike.bombs[i];
+  if (!LoadObjectRecords(in, creatureCount, projectileCount)) return false;
+  // Whatever follows the last record is not part of a quick save.
+  if (!in.AtEnd()) return false;
+  cameraWhole = TilePos(RoundToInt(camera.x), RoundToInt(camera.y));
+  return true;
+}
+
+bool Level::SavedStateIsPlausible() const {
+  const float w = float(pixelWidth), h = float(pixelHeight);
+  auto onMap = [&](const Vec2& p) {
+    return Finite(p.x) && Finite(p.y) && p.x >= -kOutsideSlack && p.y >= -kOutsideSlack &&
+           p.x <= w + kOutsideSlack && p.y <= h + kOutsideSlack;
+  };
+  auto onGrid = [&](const TilePos& t) { return t.x >= 0 && t.y >= 0 && t.x < columns && t.y < rows; };
+  auto speedOk = [](const Vec2& v) {
+    return Finite(v.x) && Finite(v.y) && std::fabs(v.x) <= kMaxSpeed && std::fabs(v.y) <= kMaxSpeed;
+  };
+  // The animation step and the frame drawn lie inside the frames of the current weapon's pose.
+  auto poseOk = [](const Creature& c) {
+    const int32_t count = int32_t(c.anim.count);
+    return c.animStep >= 0 && c.drawFrame >= 0 && (count == 0 || (c.animStep < count && c.drawFrame < count));
+  };
+
+  const AirStrike& s = airStrike;
+  if (s.state < 0 || s.state > 2 || s.stillFrames < 0 || s.stillFrames > kStillFramesToStrike ||
+      s.jetFrames < 0 || s.jetFrames > 1000000)
+    return false;
+  if (!Finite(s.lastAimPoint.x) || !Finite(s.lastAimPoint.y) || !speedOk(s.jetVelocity)) return false;
+  if (!Finite(s.jetPosition.x) || !Finite(s.jetPosition.y) || std::fabs(s.jetPosition.x) > 1e6f ||
+      std::fabs(s.jetPosition.y) > 1e6f)
+    return false;
+  for (const Bomb& b : s.bombs) {
+    if (b.active != 0 && b.active != 1) return false;
+    if (b.active && (b.fuse < 0 || b.fuse > kBombFuse || !onMap(b.position))) return false;
+  }
+
+  if (!player || !onMap(player->position) || !poseOk(*player) || !CampaignIsPlausible(player->equipment))
+    return false;
+  for (const auto& c : creatures) {
+    if (!onMap(c->position) || !poseOk(*c)) return false;
+    for (const TilePos& t : c->path)
+      if (!onGrid(t)) return false;
+    if (const auto* guard = dynamic_cast<const GuardTerrorist*>(c.get()))
+      if (!onGrid(guard->post)) return false;
+  }
+  for (const auto& p : projectiles)
+    if (!onMap(p->position) || !speedOk(p->velocity)) return false;
+  return true;
+}
+
+void Level::SwapMission(Level& other) {
+  std::swap(mapName, other.mapName);
+  std::swap(pixelHeight, other.pixelHeight);
+  std::swap(pixelWidth, other.pixelWidth);
+  std::swap(rubbleCount, other.rubbleCount);
+  std::swap(rubble, other.rubble);
+  std::swap(airStrike, other.airStrike);
+  std::swap(result, other.result);
+  std::swap(waypoints, other.waypoints);
+  std::swap(freeCamera, other.freeCamera);
+  std::swap(messages, other.messages);
+  std::swap(target, other.target);
+  std::swap(mission, other.mission);
+  std::swap(effects, other.effects);
+  std::swap(camera, other.camera);
+  std::swap(cameraWhole, other.cameraWhole);
+  std::swap(creatures, other.creatures);
+  std::swap(projectiles, other.projectiles);
+  std::swap(player, other.player);
+  std::swap(outsideTile, other.outsideTile);
+  std::swap(grid, other.grid);
+  std::swap(rows, other.rows);
+  std::swap(columns, other.columns);
+  std::swap(tileSet, other.tileSet);
+}
+
+void Level::FetchAirStrikeMedia() {
+  AirStrike& s = airStrike;
+  s.jet.reset();
+  Sprite* jet = game->gameSprites ? game->gameSprites->Get(std::string("gfx\\jet2.spr")) : nullptr;
+  if (jet) s.jet = Sprite::Rotated(*jet, 180.0f);
+  s.explosionSprite =
+      game->gameSprites ? game->gameSprites->Get(std::string("gfx\\anim\\largeexp.spr")) : nullptr;
+  s.jetSound = game->soundCache ? game->soundCache->Get(std::string("sound\\jet.wav"), 0) : nullptr;
+}
