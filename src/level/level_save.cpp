@@ -180,10 +180,11 @@ bool Level::SavedStateIsPlausible() const {
   auto speedOk = [](const Vec2& v) {
     return Finite(v.x) && Finite(v.y) && std::fabs(v.x) <= kMaxSpeed && std::fabs(v.y) <= kMaxSpeed;
   };
-  // The animation step and the frame drawn lie inside the frames of the current weapon's pose.
+  // The animation step and the frame drawn lie inside the frames of the current weapon's pose (a
+  // creature without a weapon has only its first frame).
   auto poseOk = [](const Creature& c) {
-    const int32_t count = int32_t(c.anim.count);
-    return c.animStep >= 0 && c.drawFrame >= 0 && (count == 0 || (c.animStep < count && c.drawFrame < count));
+    const int32_t frames = c.anim.count > 0 ? int32_t(c.anim.count) : 1;
+    return c.animStep >= 0 && c.drawFrame >= 0 && c.animStep < frames && c.drawFrame < frames;
   };
 
   const AirStrike& s = airStrike;
