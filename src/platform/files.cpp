@@ -51,9 +51,14 @@ std::string MemoryKey(std::string_view name) {
   return key;
 }
 
-std::string RootFor(std::string_view name) {
-  const std::string& root = IsUserFile(name) && !userDir.empty() ? userDir : dataDir;
-  return root.empty() ? std::string(".") : root;
+// The folder a name lives in; nothing for what the player writes while there is no user folder (the
+// data folder is never written, nor read for saves).
+std::optional<std::string> RootFor(std::string_view name) {
+  if (IsUserFile(name)) {
+    if (userDir.empty()) return std::nullopt;
+    return userDir;
+  }
+  return dataDir.empty() ? std::string(".") : dataDir;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -141,8 +146,9 @@ bool IsUserFile(std::string_view name) {
 
 std::optional<std::string> FindExisting(std::string_view name) {
   std::vector<std::string> parts = Components(name);
-  if (parts.empty()) return std::nullopt;
-  std::string path = RootFor(name);
+  std::optional<std::string> root = RootFor(name);
+  if (parts.empty() || !root) return std::nullopt;
+  std::string path = *root;
   for (size_t i = 0; i < parts.size(); ++i) {
     std::optional<std::string> next = MatchComponent(path, parts[i]);
     if (!next) return std::nullopt;
@@ -195,9 +201,10 @@ bool ReadAll(std::string_view name, std::vector<uint8_t>& out, size_t maxBytes) 
 
 bool WriteAtomic(std::string_view name, const uint8_t* data, size_t size) {
   std::vector<std::string> parts = Components(name);
-  if (parts.empty()) return false;
+  std::optional<std::string> root = RootFor(name);
+  if (parts.empty() || !root) return false;
   // Folders: reuse an existing component of another letter case, create missing ones in the case given.
-  std::string path = RootFor(name);
+  std::string path = *root;
   if (!MakeDirs(path)) return false;
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     std::optional<std::string> next = MatchComponent(path, parts[i]);

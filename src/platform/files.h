@@ -17,7 +17,8 @@ namespace files {
 void SetDataDir(const std::string& dir);
 const std::string& DataDir();
 // The folder for what the game writes: the saved games ("save\...") and the options word
-// ("menu\options.dat"). Kept apart from the pack so that remaking the pack never touches a save.
+// ("menu\options.dat"). Kept apart from the pack so that remaking the pack never touches a save. With
+// no user folder ("") those files are neither read nor written: the game runs without them.
 void SetUserDir(const std::string& dir);
 const std::string& UserDir();
 // $XDG_DATA_HOME/quarzel, else $HOME/.local/share/quarzel, else "".

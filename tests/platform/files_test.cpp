@@ -66,6 +66,20 @@ TEST_F(FilesTest, SavesAndOptionsLiveInTheUserFolder) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("data/save/save01.sav")));
 }
 
+TEST_F(FilesTest, WithoutAUserFolderSavesAreNeitherWrittenNorReadAndTheDataStaysUntouched) {
+  files::SetUserDir("");
+  WriteFile(dir.File("data/save/quick.sav"), "old");
+  const uint8_t bytes[3] = {'n', 'e', 'w'};
+  EXPECT_FALSE(files::WriteAtomic("save\\quick.sav", bytes, 3));
+  EXPECT_FALSE(files::WriteAtomic("menu\\options.dat", bytes, 3));
+  EXPECT_FALSE(files::Exists("save\\quick.sav"));
+  std::vector<uint8_t> out;
+  EXPECT_FALSE(files::ReadAll("menu\\options.dat", out));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("data/menu/options.dat")));
+  std::ifstream in(dir.File("data/save/quick.sav"));
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "old");
+}
+
 TEST_F(FilesTest, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
   ASSERT_TRUE(files::WriteAtomic("save\\quick.sav", fixtures::Bytes("first version, long")));
   ASSERT_TRUE(files::WriteAtomic("save\\quick.sav", fixtures::Bytes("second")));
