@@ -6,6 +6,7 @@
 #include "sound/sound.h"
 #include "weapons/explosives.h"
 #include "weapons/firearms.h"
+#include "weapons/weapon.h"
 
 Player::Player() {
   SetSprite("gfx\\player9.spr");
@@ -55,6 +56,12 @@ int32_t Player::CreateWeapon(uint32_t slot) {
   if (slot == SLOT_PISTOL) static_cast<Pistol*>(w.get())->silenced = (flags & SILENCER_FITTED) ? 1 : 0;
   SetWeaponAnimation(std::move(w));
   return 1;
+}
+
+int32_t Player::TakeFirstOwnedWeapon() {
+  for (int32_t slot : kSlotOfWeaponKey)
+    if (equipment.owned[slot] && CreateWeapon(uint32_t(slot))) return 1;
+  return 0;
 }
 
 void Player::Reload() {
@@ -136,7 +143,8 @@ bool Player::Load(ByteReader& in) {
     if (!in.U32(w)) return false;
   if (!in.I32(slot)) return false;
   equipment.FromWords(words);
-  CreateWeapon(uint32_t(slot));
+  // The saved weapon; a save that names one its equipment does not hold gets the first one it owns.
+  if (!CreateWeapon(uint32_t(slot))) TakeFirstOwnedWeapon();
   return true;
 }
 

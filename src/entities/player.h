@@ -26,6 +26,9 @@ class Player : public Creature {
   // Builds the weapon of `slot` and makes it current; 0 when the slot is not owned, above 7, or the
   // player is dead.
   int32_t CreateWeapon(uint32_t slot);
+  // Takes the first weapon it owns in the order of the weapon keys (the knife first); 0 when it owns
+  // none, and the weapon in hand stays.
+  int32_t TakeFirstOwnedWeapon();
   // A fresh magazine for the current slot when a spare one is left.
   void Reload();
   // Fire was released while a grenade throw was being charged: throw it.

@@ -200,7 +200,8 @@ bool Level::Load(const char* path) {
   player->id = 0;
   player->position = TileCentre(map.startCol, map.startRow);
   player->angle = 180.0f;
-  player->CreateWeapon(0);
+  // The agent starts with the pistol; one who has none (a new campaign) takes what it owns.
+  if (!player->CreateWeapon(SLOT_PISTOL)) player->TakeFirstOwnedWeapon();
   for (const WaypointRecord& w : map.waypoints) {
     auto wp = std::make_unique<Waypoint>();
     std::memcpy(wp->name, w.name, sizeof(wp->name));
@@ -261,6 +262,14 @@ void Level::UpdateCamera() {
       camera.x += std::abs(dx) <= 1.5f ? dx : (dx > 0 ? 1.5f : -1.5f);
       camera.y += std::abs(dy) <= 1.5f ? dy : (dy > 0 ? 1.5f : -1.5f);
     }
+    // The gentle follow is slower than the agent walks, so on a long way the agent would drift off the
+    // screen: past a margin of a quarter of the screen the camera keeps pace with the agent.
+    const float left = player->position.x - (kScreenWidth - kCameraMarginX);
+    const float right = player->position.x - kCameraMarginX;
+    const float top = player->position.y - (kScreenHeight - kCameraMarginY);
+    const float bottom = player->position.y - kCameraMarginY;
+    camera.x = std::clamp(camera.x, left, right);
+    camera.y = std::clamp(camera.y, top, bottom);
   }
   // A map narrower or lower than the screen is centred on that axis, with the outside tile around it;
   // clamping it to both edges in turn would make the view jump between them from frame to frame.

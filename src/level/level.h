@@ -104,6 +104,10 @@ struct AirStrike {
   void ResetState();
 };
 
+// The agent never comes closer to a screen edge than this while the camera follows it.
+constexpr float kCameraMarginX = 160.0f;
+constexpr float kCameraMarginY = 120.0f;
+
 class Level : public Screen {
  public:
   Level();

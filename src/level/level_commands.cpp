@@ -11,11 +11,9 @@
 #include "platform/files.h"
 #include "platform/virtual_keys.h"
 #include "util/ascii.h"
+#include "weapons/weapon.h"
 
 namespace {
-
-// The weapon slot of each number key 1..8.
-constexpr uint32_t kSlotOfKey[8] = {2, 0, 1, 3, 4, 7, 5, 6};
 
 struct Cheat {
   const char* code;
@@ -59,7 +57,7 @@ int Level::OnKey(int vk) {
     return 1;
   }
   if (vk >= 49 && vk <= 56) {
-    if (player) player->CreateWeapon(kSlotOfKey[vk - 49]);
+    if (player) player->CreateWeapon(uint32_t(kSlotOfWeaponKey[vk - '1']));
     return 1;
   }
   switch (vk) {

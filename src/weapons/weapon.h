@@ -42,6 +42,11 @@ class Weapon {
   int32_t TakeRound(AmmoStock* stock, Sound* emptyClick) const;
 };
 
+// The weapon slot of each number key 1..8: the order in which weapons are chosen by key.
+constexpr int32_t kSlotOfWeaponKey[8] = {SLOT_KNIFE,        SLOT_PISTOL,          SLOT_MACHINE_GUN,
+                                         SLOT_SNIPER_RIFLE, SLOT_ROCKET_LAUNCHER, SLOT_GRENADES,
+                                         SLOT_DESIGNATOR,   SLOT_PHASER};
+
 // The weapon object of a slot, for `owner`; null for a slot that does not exist.
 std::unique_ptr<Weapon> CreateWeaponForSlot(int32_t slot, Creature* owner);
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "entities/ai_creature.h"
 #include "entities/player.h"
 #include "fixtures/level_fixtures.h"
 #include "gfx/colour.h"
 #include "gfx/font.h"
 #include "level/level.h"
+#include "platform/virtual_keys.h"
 
 namespace {
 
@@ -35,6 +39,43 @@ TEST_F(FrameTest, TheCameraHasADeadZoneAndMovesAtMostOneAndAHalf) {
   l.camera = p.position - Vec2(320, 240) + Vec2(-1, 3);
   l.UpdateCamera();  // one axis off: both axes move, the short one by its whole difference
   EXPECT_EQ(l.camera, p.position - Vec2(320, 240) + Vec2(0, 1.5f));
+}
+
+TEST_F(FrameTest, TheCameraKeepsAWalkingOrRunningAgentAQuarterOfTheScreenFromEveryEdge) {
+  for (int direction = 0; direction < 8; ++direction) {
+    for (bool run : {false, true}) {
+      ASSERT_TRUE(Load(Big(90, 70)));
+      Level& l = level();
+      Player& p = *l.player;
+      p.angle = float(direction * 45);
+      game->keyDown[VK_UP] = 1;
+      game->keyDown[VK_TAB] = run ? 1 : 0;
+      float nearestX = 320.0f, nearestY = 240.0f;
+      for (int frame = 0; frame < 200; ++frame) {  // six seconds: 400 or 600 pixels
+        const Vec2 drawnAt = p.position;           // the frame draws, then moves the agent
+        Frames(1);
+        const float sx = drawnAt.x - l.camera.x, sy = drawnAt.y - l.camera.y;
+        nearestX = std::min({nearestX, sx, 640.0f - sx});
+        nearestY = std::min({nearestY, sy, 480.0f - sy});
+      }
+      game->keyDown[VK_UP] = game->keyDown[VK_TAB] = 0;
+      const std::string what =
+          "direction " + std::to_string(direction * 45) + (run ? " running" : " walking");
+      EXPECT_GT(Distance(p.position, TileCentre(45, 35)), 390.0f) << what;  // it did go far
+      EXPECT_GE(nearestX, kCameraMarginX) << what;
+      EXPECT_GE(nearestY, kCameraMarginY) << what;
+      if (run && direction % 2 == 0) {  // running straight along an axis reaches the margin
+        EXPECT_LT(std::min(nearestX, nearestY), std::max(kCameraMarginX, kCameraMarginY) + 4.0f) << what;
+      }
+      // Standing still, the gentle follow brings the agent back to the middle and the camera rests.
+      Frames(300);
+      const Vec2 rest = l.camera;
+      EXPECT_LE(std::fabs(p.position.x - 320.0f - rest.x), 2.0f) << what;
+      EXPECT_LE(std::fabs(p.position.y - 240.0f - rest.y), 2.0f) << what;
+      Frames(5);
+      EXPECT_EQ(l.camera, rest) << what;
+    }
+  }
 }
 
 TEST_F(FrameTest, TheCameraIsClampedToTheMap) {

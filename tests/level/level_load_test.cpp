@@ -5,6 +5,7 @@
 #include "fixtures/level_fixtures.h"
 #include "level/level.h"
 #include "platform/files.h"
+#include "weapons/weapon.h"
 
 namespace {
 
@@ -48,6 +49,32 @@ TEST_F(LevelLoadTest, LoadsGridCreaturesWaypointsAndThePlayer) {
   EXPECT_EQ(l.player->angle, 180.0f);
   EXPECT_EQ(l.player->id, 0);
   EXPECT_STREQ(l.mapName, "maps\\test.map");
+}
+
+TEST_F(LevelLoadTest, TheAgentStartsWithThePistolOrElseTheFirstWeaponItOwnsByKey) {
+  struct Case {
+    std::vector<int> owned;
+    int goal;
+    int slot;
+  };
+  const Case cases[] = {
+      {{SLOT_PISTOL, SLOT_KNIFE, SLOT_MACHINE_GUN}, GOAL_ELIMINATE_ALL, SLOT_PISTOL},
+      {{SLOT_KNIFE, SLOT_GRENADES}, GOAL_ELIMINATE_ALL, SLOT_KNIFE},  // a new campaign
+      {{SLOT_GRENADES, SLOT_SNIPER_RIFLE, SLOT_MACHINE_GUN}, GOAL_ELIMINATE_ALL, SLOT_MACHINE_GUN},
+      {{SLOT_GRENADES, SLOT_ROCKET_LAUNCHER}, GOAL_ELIMINATE_ALL, SLOT_ROCKET_LAUNCHER},
+      {{SLOT_GRENADES}, GOAL_AIR_STRIKE, SLOT_GRENADES},  // before the designator (key 7)
+      {{}, GOAL_AIR_STRIKE, SLOT_DESIGNATOR},             // the strike's designator comes with the mission
+  };
+  for (const Case& c : cases) {
+    game->campaign = CampaignRecord{};
+    for (int slot : c.owned) game->campaign.owned[slot] = 1;
+    MapSpec m = Room();
+    m.goal = c.goal;
+    ASSERT_TRUE(Load(m));
+    EXPECT_EQ(level().player->animId, c.slot) << c.owned.size() << " owned, goal " << c.goal;
+    ASSERT_NE(level().player->weapon, nullptr);
+    EXPECT_EQ(level().player->weapon->WeaponSlot(), c.slot);
+  }
 }
 
 TEST_F(LevelLoadTest, RefusesWrongMagicAndVersions) {

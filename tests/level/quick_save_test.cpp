@@ -155,6 +155,17 @@ TEST_F(QuickSaveTest, TheKillTargetIsFoundAgainWhereverItWalked) {
   EXPECT_EQ(level().target, level().creatures[0].get());
 }
 
+TEST_F(QuickSaveTest, ASavedWeaponTheSavedEquipmentDoesNotHoldGivesTheFirstOneItOwns) {
+  game->campaign.owned[SLOT_PISTOL] = 1;
+  game->campaign.owned[SLOT_MACHINE_GUN] = 1;
+  ASSERT_TRUE(Load(Compound()));
+  level().player->CreateWeapon(SLOT_MACHINE_GUN);
+  level().player->equipment.owned[SLOT_MACHINE_GUN] = 0;  // as a save from another campaign might say
+  SaveBytes();
+  ASSERT_TRUE(level().QuickLoad());
+  EXPECT_EQ(level().player->animId, SLOT_PISTOL);
+}
+
 TEST_F(QuickSaveTest, F6AndF7SayWhatHappened) {
   ASSERT_TRUE(Load(Compound()));
   Level& l = level();
