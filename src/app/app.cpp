@@ -87,6 +87,12 @@ void KeyToScreen(std::unique_ptr<T>& screen, int vk) {
   if (screen->OnKey(vk) == 0) screen.reset();
 }
 
+template <typename T>
+void MouseToScreen(std::unique_ptr<T>& screen, int x, int y, int button) {
+  if (!screen) return;
+  if (screen->OnMouse(x, y, button) == 0) screen.reset();
+}
+
 void OpenPendingMenu() {
   if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>();
   game->menuScreen.reset();
@@ -181,6 +187,30 @@ void HandleEvent(const platform::Event& e) {
       game->appActive = e.active ? 1 : 0;
       if (e.active) game->keyDown[18] = game->host->AltDown() ? 1 : 0;
       break;
+    case platform::EventType::MouseMove:
+      game->mouseX = e.x;
+      game->mouseY = e.y;
+      game->mouseSeen = 1;
+      DispatchMouse(e.x, e.y, 0);
+      break;
+    case platform::EventType::MouseButton: {
+      const uint32_t bit = e.key == platform::MOUSE_LEFT ? 1u : e.key == platform::MOUSE_RIGHT ? 2u : 0u;
+      if (!bit) break;
+      game->mouseX = e.x;
+      game->mouseY = e.y;
+      game->mouseSeen = 1;
+      if (e.pressed) {
+        game->mouseButtons |= bit;
+        DispatchMouse(e.x, e.y, e.key);
+      } else {
+        game->mouseButtons &= ~bit;
+      }
+      break;
+    }
+    case platform::EventType::MouseWheel:
+      if (game->gameMode == MODE_MISSION && game->level && (game->options & OPTION_MOUSE))
+        game->level->OnWheel(e.wheel);
+      break;
     case platform::EventType::Close:
       Shutdown();
       game->host->PostQuit(0);
@@ -214,6 +244,35 @@ void DispatchKey(int vk) {
       break;
     case MODE_TITLE:
       KeyToScreen(game->titleScreen, vk);
+      break;
+    default:
+      break;
+  }
+}
+
+void DispatchMouse(int x, int y, int button) {
+  switch (game->gameMode) {
+    case MODE_MISSION:
+      break;  // the mission reads the mouse in its frame
+    case MODE_MAIN_MENU:
+    case MODE_MISSION_MENU:
+    case MODE_WORLD_MAP_MENU:
+      if (game->menuScreen) game->menuScreen->OnMouse(x, y, button);
+      break;
+    case MODE_WORLD_MAP:
+      MouseToScreen(game->worldMap, x, y, button);
+      break;
+    case MODE_SHOP:
+      MouseToScreen(game->shopScreen, x, y, button);
+      break;
+    case MODE_LOAD_SAVE:
+      MouseToScreen(game->saveLoadScreen, x, y, button);
+      break;
+    case MODE_CREDITS:
+      MouseToScreen(game->creditsScreen, x, y, button);
+      break;
+    case MODE_TITLE:
+      MouseToScreen(game->titleScreen, x, y, button);
       break;
     default:
       break;

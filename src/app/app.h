@@ -24,6 +24,8 @@ void RunFrame();
 void HandleEvent(const platform::Event& event);
 // A key press of the current game mode.
 void DispatchKey(int virtualKey);
+// The mouse moved to (x, y) (button 0) or a button was pressed there, for the current game mode.
+void DispatchMouse(int x, int y, int button);
 void MissionEndCheck();
 // Writes the options file.
 void Shutdown();

@@ -44,7 +44,12 @@ static_assert(sizeof(CampaignRecord) == 136, "the campaign record is 34 words");
 enum MissionStatus : uint8_t { MISSION_OPEN = 0, MISSION_LOCKED = 1, MISSION_FAILED = 2, MISSION_DONE = 3 };
 
 // The options word: the whole content of "menu\options.dat".
-enum OptionBits : uint32_t { OPTION_SOUND = 1, OPTION_AUTO_QUICKSAVE = 2, OPTION_SHADOWS = 4 };
+enum OptionBits : uint32_t {
+  OPTION_SOUND = 1,
+  OPTION_AUTO_QUICKSAVE = 2,
+  OPTION_SHADOWS = 4,
+  OPTION_MOUSE = 8,  // aim, fire, run and choose weapons with the mouse in missions
+};
 
 enum GameMode : int32_t {
   MODE_MISSION = 0,
@@ -69,6 +74,12 @@ struct GameGlobals {
   platform::Display* display = nullptr;          // the back buffer handed to every screen's Frame
   platform::SoundDevice* soundDevice = nullptr;  // null: the game runs silent
   uint8_t keyDown[256] = {};
+  // The mouse over the 640 x 480 picture: where it is, which buttons are held (MOUSE_LEFT, MOUSE_RIGHT
+  // as bits 1 and 2), and whether it has been moved at all (its pointer is drawn only then).
+  int32_t mouseX = 0;
+  int32_t mouseY = 0;
+  uint32_t mouseButtons = 0;
+  int32_t mouseSeen = 0;
   uint32_t redShift = 11;
   uint32_t greenShift = 6;
   uint32_t blueShift = 0;

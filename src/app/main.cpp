@@ -26,6 +26,7 @@ void PrintHelp() {
       "  --loadout full    with --map: every weapon the shop sells, full magazines, spare ones, grenades\n"
       "  --headless        no window: run a script (with --script)\n"
       "  --script FILE     the script for --headless: wait N, press VK, down VK, up VK,\n"
+      "                    mouse X Y, click left|right, wheel N,\n"
       "                    shot FILE.png, expect-mode N, dump FILE.json, # comments\n"
       "  --pitch N         headless: back-buffer pitch in pixels (640 or more)\n"
       "  --rgb555          headless: a 5-5-5 back buffer instead of 5-6-5\n"

@@ -152,6 +152,27 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
       if (cmd != "up") host->PushKeyDown(vk);
       if (cmd != "down") host->PushKeyUp(vk);
       drainEvents();
+    } else if (cmd == "mouse") {
+      long x = 0, y = 0;
+      if (words.size() != 3 || !ParseInt(words[1], x) || !ParseInt(words[2], y) || x < -10000 || x > 10000 ||
+          y < -10000 || y > 10000)
+        return malformed("expected: mouse X Y");
+      host->PushMouseMove(int(x), int(y));
+      drainEvents();
+    } else if (cmd == "click") {
+      const std::string which = words.size() == 2 ? AsciiUpperCopy(words[1]) : "";
+      const int button = which == "LEFT"    ? platform::MOUSE_LEFT
+                         : which == "RIGHT" ? platform::MOUSE_RIGHT
+                                            : 0;
+      if (!button) return malformed("expected: click left|right");
+      host->PushMouseButton(button, true, game->mouseX, game->mouseY);
+      host->PushMouseButton(button, false, game->mouseX, game->mouseY);
+      drainEvents();
+    } else if (cmd == "wheel") {
+      if (words.size() != 2 || !ParseInt(words[1], n) || n < -100 || n > 100)
+        return malformed("expected: wheel N");
+      host->PushMouseWheel(int(n));
+      drainEvents();
     } else if (cmd == "shot") {
       if (words.size() != 2) return malformed("expected: shot FILE.png");
       auto* d = backend.display;

@@ -3,6 +3,9 @@
 //   wait N          run N frames
 //   press VK        key down, then key up
 //   down VK / up VK
+//   mouse X Y       move the mouse to pixel (X, Y) of the 640 x 480 picture
+//   click left|right  press and release a mouse button where the mouse is
+//   wheel N         turn the mouse wheel N steps (negative: toward the user)
 //   shot FILE.png   the back buffer as a PNG
 //   expect-mode N   fail (exit 3) unless the game mode is N
 //   dump FILE.json  the game state as JSON

@@ -15,6 +15,7 @@ class CreditsScreen : public Screen {
   CreditsScreen();
   void Frame(platform::Display* backBuffer) override;
   int OnKey(int virtualKey) override;
+  int OnMouse(int, int, int button) override { return button ? OnKey(0) : 1; }
   // One character more of the current page into `display` (the step each frame runs).
   void RevealStep();
 

@@ -128,6 +128,7 @@ void LoadSaveScreen::Frame(platform::Display* backBuffer) {
   }
   if (font && !problem.empty())
     font->DrawText(px, problem.c_str(), 130, 130, kScreenWidth - 1, kScreenHeight - 1, pitch, kScreenHeight);
+  if (game->mouseSeen) DrawMousePointer(px, pitch, game->mouseX, game->mouseY);
 }
 
 void LoadSaveScreen::ReturnToMenu() {
@@ -223,6 +224,15 @@ int LoadSaveScreen::OnKey(int vk) {
     default:
       return 1;
   }
+}
+
+int LoadSaveScreen::OnMouse(int x, int y, int button) {
+  const int32_t lh = game->smallFont ? game->smallFont->LineHeight() : 0;
+  if (editing || lh <= 0 || x < 89 || x >= kScreenWidth || y < kTop) return 1;
+  const int32_t slot = (y - kTop) / lh;
+  if (slot >= kSaveSlots || (saveMode && slot == 0)) return 1;
+  selected = slot;
+  return button == platform::MOUSE_LEFT ? OnKey(VK_RETURN) : 1;
 }
 
 void LoadSaveScreen::DumpJson(JsonWriter& w) const {

@@ -48,6 +48,9 @@ class LoadSaveScreen : public Screen {
   explicit LoadSaveScreen(bool saveMode);
   void Frame(platform::Display* backBuffer) override;
   int OnKey(int virtualKey) override;
+  // The slot under the pointer is selected (not while a name is typed, and never the quick save when
+  // saving); a left click on it acts as Enter.
+  int OnMouse(int x, int y, int button) override;
   void DumpJson(JsonWriter& w) const;
   // Reads which slots are used and their names.
   void FillSlots();

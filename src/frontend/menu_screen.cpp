@@ -68,6 +68,8 @@ uint32_t ToggleBit(int32_t action) {
       return OPTION_AUTO_QUICKSAVE;
     case ID_SHADOWS:
       return OPTION_SHADOWS;
+    case ID_MOUSE:
+      return OPTION_MOUSE;
     default:
       return 0;
   }
@@ -83,7 +85,7 @@ Sprite* MenuSprite(const std::string& name) {
 int32_t MenuActionFromWord(const std::string& word) {
   static const char* const kWords[] = {"ID_NEWGAME",  "ID_LOADGAME",  "ID_OPTIONS", "ID_CREDITS", "ID_QUIT",
                                        "ID_SOUND",    "ID_RESUME",    "ID_ENDGAME", "ID_YESQUIT", "ID_NOQUIT",
-                                       "ID_SAVEGAME", "ID_AUTOQUICK", "ID_SHADOWS"};
+                                       "ID_SAVEGAME", "ID_AUTOQUICK", "ID_SHADOWS", "ID_MOUSE"};
   for (int32_t i = 0; i < int32_t(sizeof(kWords) / sizeof(kWords[0])); ++i)
     if (word == kWords[i]) return i;
   return ID_NONE;
@@ -198,6 +200,7 @@ void MenuScreen::Frame(platform::Display* backBuffer) {
     if (i == selected && selector)
       selector->Draw(s.pixels, selectorX, item.centreY - selector->height / 2, s.pitch, kScreenHeight, -1);
   }
+  if (game->mouseSeen) DrawMousePointer(s.pixels, s.pitch, game->mouseX, game->mouseY);
   int32_t delay = selectorDelay > 0 ? selectorDelay : 1;
   if (selector && frameCounter % delay == 0) selector->NextFrame();
   ++frameCounter;
@@ -233,6 +236,19 @@ int MenuScreen::OnKey(int vk) {
   return 1;
 }
 
+int MenuScreen::OnMouse(int x, int y, int button) {
+  for (int32_t i = 0; i < itemCount; ++i) {
+    const MenuItem& item = items[i];
+    if (!item.sprite || x < item.left || x >= item.left + item.sprite->width || y < item.top ||
+        y >= item.top + item.sprite->height)
+      continue;
+    selected = i;
+    if (button == platform::MOUSE_LEFT) Activate();
+    return 1;
+  }
+  return 1;
+}
+
 void MenuScreen::Activate() {
   MenuItem& item = items[selected];
   item.state = (item.state + 1) % item.states;
@@ -254,7 +270,8 @@ void MenuScreen::Activate() {
       break;
     case ID_SOUND:
     case ID_AUTOQUICK:
-    case ID_SHADOWS: {
+    case ID_SHADOWS:
+    case ID_MOUSE: {
       uint32_t bit = ToggleBit(item.action);
       if (item.state != 0)
         game->options |= bit;

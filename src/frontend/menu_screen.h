@@ -26,6 +26,7 @@ enum MenuAction : int32_t {
   ID_SAVEGAME = 10,
   ID_AUTOQUICK = 11,
   ID_SHADOWS = 12,
+  ID_MOUSE = 13,  // mouse control in missions on/off
 };
 
 struct MenuItem {
@@ -47,6 +48,8 @@ class MenuScreen : public Screen {
   int LoadScript(const char* scriptName);
   void Frame(platform::Display* backBuffer) override;
   int OnKey(int virtualKey) override;
+  // The item under the pointer is selected; a left click on it chooses it.
+  int OnMouse(int x, int y, int button) override;
 
   // Parses script text that is already in memory (LoadScript reads the file and calls this).
   void ParseScript(const std::vector<uint8_t>& text);

@@ -15,7 +15,22 @@ class Screen {
   // 0 when the screen is finished: it has already chosen the next game mode and made its screen, and
   // the caller destroys it. Screens that never finish this way return 1.
   virtual int OnKey(int virtualKey) = 0;
+  // The mouse at (x, y) of the picture: moved there (button 0) or clicked there (MOUSE_LEFT or
+  // MOUSE_RIGHT pressed). Screens that offer choices select what lies under the pointer and choose it on
+  // a left click. The result means what OnKey's does.
+  virtual int OnMouse(int x, int y, int button) {
+    (void)x;
+    (void)y;
+    (void)button;
+    return 1;
+  }
 };
+
+// The pointer of the menus and campaign screens, its tip at (x, y): a small light arrow with a dark
+// outline, clipped to the screen.
+void DrawMousePointer(uint16_t* pixels, int pitch, int32_t x, int32_t y);
+// The mission's pointer when the mouse aims: a small cross-hair centred on (x, y).
+void DrawMouseCrosshair(uint16_t* pixels, int pitch, int32_t x, int32_t y);
 
 // The back buffer locked for one frame of drawing; unlocked when it goes out of scope.
 class LockedSurface {

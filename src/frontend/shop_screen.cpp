@@ -67,6 +67,7 @@ void ShopScreen::Frame(platform::Display* backBuffer) {
   std::snprintf(line, sizeof line, "ihr verm\xF6gen: %i$", game->campaign.money);
   text(line, 250, 130);
   if (!problem.empty()) text(problem.c_str(), 130, 130 + lh);
+  if (game->mouseSeen) DrawMousePointer(px, pitch, game->mouseX, game->mouseY);
 }
 
 void ShopScreen::Buy(int32_t index) {
@@ -106,6 +107,17 @@ int ShopScreen::OnKey(int vk) {
   for (int k : kMoneyChord) chord = chord && game->keyDown[k];
   if (chord) game->campaign.money += 100;
   return 1;
+}
+
+int ShopScreen::OnMouse(int x, int y, int button) {
+  const int32_t lh = game->smallFont ? game->smallFont->LineHeight() : 0;
+  if (lh <= 0 || x < 89 || x >= kScreenWidth || y < kTop) return 1;
+  int32_t line = (y - kTop) / lh;
+  if (line == kStartRow) return 1;  // the empty line between the goods and the start
+  if (line == kStartRow + 1) line = kStartRow;
+  if (line > kStartRow) return 1;
+  row = line;
+  return button == platform::MOUSE_LEFT ? OnKey(VK_RETURN) : 1;
 }
 
 void ShopScreen::DumpJson(JsonWriter& w) const {

@@ -18,6 +18,8 @@ class ShopScreen : public Screen {
   explicit ShopScreen(const char* mapFile);
   void Frame(platform::Display* backBuffer) override;
   int OnKey(int virtualKey) override;
+  // The row under the pointer is selected; a left click buys or starts the mission as Enter does.
+  int OnMouse(int x, int y, int button) override;
   void DumpJson(JsonWriter& w) const;
 
   int32_t row = 0;

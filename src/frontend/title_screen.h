@@ -14,6 +14,7 @@ class TitleScreen : public Screen {
   TitleScreen();
   void Frame(platform::Display* backBuffer) override;
   int OnKey(int virtualKey) override;
+  int OnMouse(int, int, int button) override { return button ? OnKey(0) : 1; }
 
   std::unique_ptr<Sprite> background;
   int32_t side = 0;

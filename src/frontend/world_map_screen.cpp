@@ -270,6 +270,22 @@ void WorldMapScreen::Frame(platform::Display* backBuffer) {
     if (counter < 2000 && size_t(counter) < shown.size()) shown.resize(size_t(counter));
     font->DrawText(px, shown.c_str(), 0, kTextTop, kScreenWidth - 1, kScreenHeight - 1, pitch, kScreenHeight);
   }
+  if (game->mouseSeen) DrawMousePointer(px, pitch, game->mouseX, game->mouseY);
+}
+
+int WorldMapScreen::OnMouse(int x, int y, int button) {
+  const int32_t h = game->tinyFont ? game->tinyFont->LineHeight() : 0;
+  int32_t under = -1;
+  for (int32_t i = 0; i < missionCount && under < 0; ++i) {
+    const bool inRow = h > 0 && x >= 0 && x <= 92 && y >= i * h && y < (i + 1) * h;
+    const int32_t mx = missions[i].x + kMapLeft - 2, my = missions[i].y - 2;
+    const bool onMarker = locator && locator->HasPixels() && x >= mx && x < mx + locator->width && y >= my &&
+                          y < my + locator->height;
+    if ((inRow || onMarker) && StatusOf(i) == MISSION_OPEN) under = i;
+  }
+  if (under < 0) return 1;
+  if (under != selected) Select(under);
+  return button == platform::MOUSE_LEFT ? OnKey(VK_RETURN) : 1;
 }
 
 bool WorldMapScreen::ChordHeld() const {

@@ -32,6 +32,9 @@ class WorldMapScreen : public Screen {
   WorldMapScreen();
   void Frame(platform::Display* backBuffer) override;
   int OnKey(int virtualKey) override;
+  // An open mission under the pointer (its row in the list or its marker on the map) is selected; a
+  // left click on it goes on to the shop.
+  int OnMouse(int x, int y, int button) override;
 
   // Opens the first locked mission of the list (none when there is none).
   void UnlockNext();

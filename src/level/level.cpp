@@ -13,6 +13,7 @@
 #include "gfx/font.h"
 #include "math/random.h"
 #include "platform/files.h"
+#include "platform/virtual_keys.h"
 #include "sound/sound.h"
 #include "util/ascii.h"
 #include "util/byte_reader.h"
@@ -352,9 +353,45 @@ void Level::DrawMessages(uint16_t* pixels, int pitch) {
   }
 }
 
+bool Level::FireHeld() const {
+  return game->keyDown[VK_CONTROL] || ((game->options & OPTION_MOUSE) && (game->mouseButtons & 1u));
+}
+
+bool Level::RunHeld() const {
+  return game->keyDown[VK_TAB] || ((game->options & OPTION_MOUSE) && (game->mouseButtons & 2u));
+}
+
+void Level::OnWheel(int steps) {
+  if (!player || !player->Alive() || steps == 0) return;
+  int32_t at = 0;  // where the weapon in hand stands in the key order
+  for (int32_t i = 0; i < 8; ++i)
+    if (kSlotOfWeaponKey[i] == player->animId) at = i;
+  for (int32_t left = steps > 0 ? steps : -steps; left > 0; --left) {
+    for (int32_t tries = 1; tries <= 8; ++tries) {
+      const int32_t i = ((at + (steps > 0 ? tries : -tries)) % 8 + 8) % 8;
+      if (player->equipment.owned[kSlotOfWeaponKey[i]] &&
+          player->CreateWeapon(uint32_t(kSlotOfWeaponKey[i]))) {
+        at = i;
+        break;
+      }
+    }
+  }
+}
+
 void Level::SteerPlayer() {
   if (!player) return;
   const uint8_t* key = game->keyDown;
+  if ((game->options & OPTION_MOUSE) && game->mouseSeen && !freeCamera) {
+    // The agent turns toward the pointer no faster than the turning keys turn it.
+    const Vec2 pointer(float(cameraWhole.x + game->mouseX), float(cameraWhole.y + game->mouseY));
+    if (Distance(player->position, pointer) > 4.0f) {
+      const float diff = float(AngleDiff(
+          player->angle, float(AngleTo(player->position.x, player->position.y, pointer.x, pointer.y))));
+      const float turn = 9.0f;
+      if (diff > 0.5f) player->Turn(diff < turn ? diff : turn);
+      if (diff < -0.5f) player->Turn(diff > -turn ? diff : -turn);
+    }
+  }
   if (key[37]) {
     if (key[18])
       player->SideStep(-1.5f);
@@ -371,9 +408,9 @@ void Level::SteerPlayer() {
     else
       player->Turn(9.0f);
   }
-  if (key[38]) player->MoveForward(key[9] ? 3.0f : 2.0f);
+  if (key[38]) player->MoveForward(RunHeld() ? 3.0f : 2.0f);
   if (key[40]) player->MoveForward(-2.0f);
-  if (key[17]) player->FireWeapon();
+  if (FireHeld()) player->FireWeapon();
 }
 
 void Level::Frame(platform::Display* backBuffer) {
@@ -392,7 +429,7 @@ void Level::Frame(platform::Display* backBuffer) {
       }
       for (auto& c : creatures)
         if (c->Alive()) c->Draw(px, pitch, h);
-      if (player && (player->flags & CHARGING_THROW) && !game->keyDown[17]) player->ThrowRelease();
+      if (player && (player->flags & CHARGING_THROW) && !FireHeld()) player->ThrowRelease();
       if (player && player->Alive()) player->Draw(px, pitch, h);
       for (size_t i = 0; i < projectiles.size();) {
         GameObject* p = projectiles[i].get();
@@ -412,6 +449,8 @@ void Level::Frame(platform::Display* backBuffer) {
       if (messageBox) messageBox->Draw(px, pitch, h);
       DrawAmmoCounter(px, pitch);
       DrawMessages(px, pitch);
+      if ((game->options & OPTION_MOUSE) && game->mouseSeen)
+        DrawMouseCrosshair(px, pitch, game->mouseX, game->mouseY);
       if (consoleOpen && game->tinyFont) {
         std::string line(consoleText, size_t(consoleLength));
         line += "_";

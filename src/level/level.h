@@ -120,6 +120,9 @@ class Level : public Screen {
   void Frame(platform::Display* backBuffer) override;
   int OnKey(int virtualKey) override;
   void RunConsole();
+  // The mouse wheel in a mission with mouse control: the next (positive) or previous owned weapon in the
+  // order of the weapon keys, one per step.
+  void OnWheel(int steps);
   void AddMessage(const char* text);
   void AddProjectile(std::unique_ptr<GameObject> projectile);
   void UpdateCamera();
@@ -212,6 +215,9 @@ class Level : public Screen {
   void DrawAmmoCounter(uint16_t* pixels, int pitch);
   void DrawMessages(uint16_t* pixels, int pitch);
   void SteerPlayer();
+  // Fire and run: the keys, or with mouse control also the left and the right button.
+  bool FireHeld() const;
+  bool RunHeld() const;
   void CreatureProbe();
   void LayRubble(float bombY);
   // The jet picture, the bombs' explosion and the jet's sound of a strike that has started.

@@ -60,18 +60,27 @@ class SoundDevice {
 };
 
 enum class EventType {
-  KeyDown,   // key: the virtual-key code; auto-repeat delivers further KeyDowns
-  KeyUp,     // key: the virtual-key code
-  Activate,  // active: the window gained (true) or lost (false) the focus
-  Close,     // the user closed the window: the game shuts down and ends
-  Quit,      // end the main loop at once with `code`
+  KeyDown,      // key: the virtual-key code; auto-repeat delivers further KeyDowns
+  KeyUp,        // key: the virtual-key code
+  Activate,     // active: the window gained (true) or lost (false) the focus
+  Close,        // the user closed the window: the game shuts down and ends
+  Quit,         // end the main loop at once with `code`
+  MouseMove,    // x, y: the pointer in pixels of the 640 x 480 picture (outside it near the borders)
+  MouseButton,  // key: MOUSE_LEFT or MOUSE_RIGHT; pressed: down (true) or up (false); x, y: where
+  MouseWheel,   // wheel: steps turned, positive away from the user
 };
+
+enum MouseButtonCode : int { MOUSE_LEFT = 1, MOUSE_RIGHT = 2 };
 
 struct Event {
   EventType type = EventType::KeyDown;
   int key = 0;
   bool active = false;
   int code = 0;
+  int x = 0;
+  int y = 0;
+  bool pressed = false;
+  int wheel = 0;
 };
 
 class Host {

@@ -90,6 +90,28 @@ class HeadlessHost : public Host {
   void Push(const Event& e) { queue.push_back(e); }
   void PushKeyDown(int vk) { queue.push_back(Event{EventType::KeyDown, vk, false, 0}); }
   void PushKeyUp(int vk) { queue.push_back(Event{EventType::KeyUp, vk, false, 0}); }
+  void PushMouseMove(int x, int y) {
+    Event e;
+    e.type = EventType::MouseMove;
+    e.x = x;
+    e.y = y;
+    queue.push_back(e);
+  }
+  void PushMouseButton(int button, bool pressed, int x, int y) {
+    Event e;
+    e.type = EventType::MouseButton;
+    e.key = button;
+    e.pressed = pressed;
+    e.x = x;
+    e.y = y;
+    queue.push_back(e);
+  }
+  void PushMouseWheel(int steps) {
+    Event e;
+    e.type = EventType::MouseWheel;
+    e.wheel = steps;
+    queue.push_back(e);
+  }
 
   std::deque<Event> queue;
   uint32_t clock;

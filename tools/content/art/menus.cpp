@@ -212,6 +212,7 @@ bool WriteMenus(Pack& pack, const std::string& sources) {
       {"menu\\i_sound.spr", {"SOUND: AUS", "SOUND: AN"}},
       {"menu\\i_autoquick.spr", {"AUTO-QUICKSAVE: AUS", "AUTO-QUICKSAVE: AN"}},
       {"menu\\i_shadows.spr", {"SCHATTEN: AUS", "SCHATTEN: AN"}},
+      {"menu\\i_mouse.spr", {"MAUSSTEUERUNG: AUS", "MAUSSTEUERUNG: AN"}},
   };
   for (const auto& [name, labels] : items) ok = pack.WriteSpr(name, LabelFrames(bold, labels, px)) && ok;
 

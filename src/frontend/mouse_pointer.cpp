@@ -1,0 +1,36 @@
+// The game's own mouse pointers: the system's cursor stays hidden, as it always has.
+#include "frontend/screen.h"
+#include "gfx/colour.h"
+
+namespace {
+
+// An arrow 12 pixels high: 'X' outline, 'o' fill.
+constexpr const char* kArrow[12] = {
+    "X",       "XX",       "XoX",       "XooX",   "XoooX",   "XooooX",
+    "XoooooX", "XooooooX", "XooooXXXX", "XoXooX", "XX XooX", "    XX",
+};
+
+}  // namespace
+
+void DrawMousePointer(uint16_t* pixels, int pitch, int32_t x, int32_t y) {
+  const uint16_t outline = PackColour(16, 16, 24), fill = PackColour(248, 240, 208);
+  for (int32_t row = 0; row < 12; ++row)
+    for (int32_t col = 0; kArrow[row][col]; ++col) {
+      const char c = kArrow[row][col];
+      if (c != ' ') PutPixel(pixels, x + col, y + row, c == 'X' ? outline : fill, pitch);
+    }
+}
+
+void DrawMouseCrosshair(uint16_t* pixels, int pitch, int32_t x, int32_t y) {
+  const uint16_t light = PackColour(232, 248, 232), dark = PackColour(16, 32, 16);
+  // Four arms with a gap in the middle, each with a dark edge so it shows on any ground.
+  for (int32_t d = 3; d <= 7; ++d) {
+    for (int32_t side : {-1, 1}) {
+      PutPixel(pixels, x + side * d, y, light, pitch);
+      PutPixel(pixels, x, y + side * d, light, pitch);
+      PutPixel(pixels, x + side * d, y + 1, dark, pitch);
+      PutPixel(pixels, x + 1, y + side * d, dark, pitch);
+    }
+  }
+  PutPixel(pixels, x, y, light, pitch);
+}
