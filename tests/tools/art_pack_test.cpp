@@ -256,7 +256,8 @@ TEST_F(ArtPackFiles, MenuScriptsNameOnlyPicturesOfThePack) {
         ASSERT_TRUE(bool(words >> action >> states)) << file << ": " << line;
         SprImage pic = Read(name);
         EXPECT_EQ(pic.frames, states) << file << ": " << name << " needs one frame per state";
-        bool toggle = action == "ID_SOUND" || action == "ID_AUTOQUICK" || action == "ID_SHADOWS";
+        bool toggle = action == "ID_SOUND" || action == "ID_AUTOQUICK" || action == "ID_SHADOWS" ||
+                      action == "ID_MOUSE";
         EXPECT_EQ(states, toggle ? 2 : 1) << file << ": " << action;
         ++items;
       }
