@@ -177,6 +177,7 @@ void HandleEvent(const platform::Event& e) {
       game->host->PostQuit(0);
       break;
     case platform::EventType::Quit:
+    case platform::EventType::Text:  // typed characters: for the fields where a name is typed
       break;
   }
 }
