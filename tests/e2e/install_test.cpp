@@ -43,8 +43,8 @@ class Installed : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.Ok());
     prefix_ = dir_.File("prefix");
-    RunResult install =
-        Run({QUARZEL_CMAKE_COMMAND, "--install", QUARZEL_BUILD_DIR, "--prefix", prefix_}, {}, Millis(120000));
+    RunResult install = e2e::Run({QUARZEL_CMAKE_COMMAND, "--install", QUARZEL_BUILD_DIR, "--prefix", prefix_},
+                                 {}, Millis(120000));
     ASSERT_TRUE(install.Ok()) << install.out << install.err;
   }
   std::string Under(const std::string& rel) const { return prefix_ + "/" + rel; }
@@ -54,9 +54,10 @@ class Installed : public ::testing::Test {
 };
 
 TEST_F(Installed, FilesLandWhereTheDesktopLooksAndTheValidatorsAcceptThem) {
-  for (const std::string& rel : {"bin/quarzel", "share/quarzel/menu/mainmenu.mnu", "share/quarzel/maps",
-                                 "share/applications/" + kId + ".desktop",
-                                 "share/metainfo/" + kId + ".metainfo.xml", "share/man/man6/quarzel.6"}) {
+  for (const std::string& rel :
+       std::vector<std::string>{"bin/quarzel", "share/quarzel/menu/mainmenu.mnu", "share/quarzel/maps",
+                                "share/applications/" + kId + ".desktop",
+                                "share/metainfo/" + kId + ".metainfo.xml", "share/man/man6/quarzel.6"}) {
     EXPECT_TRUE(std::filesystem::exists(Under(rel))) << rel;
   }
   EXPECT_FALSE(std::filesystem::exists(Under("share/quarzel/.stamp")));
@@ -73,17 +74,18 @@ TEST_F(Installed, FilesLandWhereTheDesktopLooksAndTheValidatorsAcceptThem) {
   if (desktopValidate.empty() || appstream.empty())
     GTEST_SKIP() << "desktop-file-validate or appstreamcli is not installed (packages desktop-file-utils, "
                     "appstream): the files are in place but not validated";
-  RunResult entry =
-      Run({desktopValidate, Under("share/applications/" + kId + ".desktop")}, {}, Millis(30000));
+  RunResult entry = e2e::Run({desktopValidate, Under("share/applications/" + kId + ".desktop")},
+                             EnvironmentWith({}), Millis(30000));
   EXPECT_TRUE(entry.Ok()) << entry.out << entry.err;
   // The output of desktop-file-validate is empty when it has nothing to say, hints included.
   EXPECT_EQ(entry.out + entry.err, "");
-  RunResult meta =
-      Run({appstream, "validate", "--no-net", "--pedantic", Under("share/metainfo/" + kId + ".metainfo.xml")},
-          {}, Millis(60000));
+  RunResult meta = e2e::Run(
+      {appstream, "validate", "--no-net", "--pedantic", Under("share/metainfo/" + kId + ".metainfo.xml")}, {},
+      Millis(60000));
   EXPECT_TRUE(meta.Ok()) << meta.out << meta.err;
   // The installed tree as a whole: the metainfo finds its launcher entry and its icons.
-  RunResult tree = Run({appstream, "validate-tree", "--no-net", prefix_}, {}, Millis(60000));
+  RunResult tree =
+      e2e::Run({appstream, "validate-tree", "--no-net", prefix_}, EnvironmentWith({}), Millis(60000));
   EXPECT_TRUE(tree.Ok()) << tree.out << tree.err;
 }
 
@@ -93,20 +95,20 @@ TEST_F(Installed, TheGameFindsItsPackWithoutDataHeadlessAndFromItsLauncher) {
                                                                  {"XDG_DATA_HOME", dir_.File("home")}};
   const std::string script = dir_.File("script.txt");
   ASSERT_TRUE(WriteFile(script, "wait 400\nexpect-mode 8\nshot " + dir_.File("title.png") + "\n"));
-  RunResult headless =
-      Run({Under("bin/quarzel"), "--headless", "--script", script}, EnvironmentWith(vars), Millis(120000));
+  RunResult headless = e2e::Run({Under("bin/quarzel"), "--headless", "--script", script},
+                                EnvironmentWith(vars), Millis(120000));
   ASSERT_TRUE(headless.Ok()) << headless.out << headless.err;
   std::optional<Image> title = Image::LoadPng(dir_.File("title.png"));
   ASSERT_TRUE(title);
   EXPECT_GT(CountBright(*title, Rect{0, 160, 640, 320}, 200), 2000)
       << "no title logo: the pack was not found";
 
-  RunResult help = Run({Under("bin/quarzel"), "--help"}, EnvironmentWith(vars), Millis(30000));
+  RunResult help = e2e::Run({Under("bin/quarzel"), "--help"}, EnvironmentWith(vars), Millis(30000));
   ASSERT_TRUE(help.Ok());
   EXPECT_NE(help.out.find(std::filesystem::canonical(Under("share/quarzel")).string()), std::string::npos)
       << help.out;
   EXPECT_NE(help.out.find(dir_.File("home") + "/quarzel/save/"), std::string::npos) << help.out;
-  RunResult version = Run({Under("bin/quarzel"), "--version"}, {}, Millis(30000));
+  RunResult version = e2e::Run({Under("bin/quarzel"), "--version"}, EnvironmentWith({}), Millis(30000));
   EXPECT_EQ(version.out, std::string("quarzel ") + QUARZEL_VERSION + "\n");
 
   for (const char* tool : {"Xvfb", "xdotool", "import"}) {
