@@ -24,6 +24,8 @@ namespace {
 #endif
 
 void PrintHelp(const std::string& dataDir, const std::string& userDir) {
+  // Without a user folder the game's files go where the pack is (files::IsUserFile).
+  const std::string written = !userDir.empty() ? userDir : !dataDir.empty() ? dataDir : std::string(".");
   std::printf(
       "usage: quarzel [options]\n"
       "  --data DIR        the content pack (default: searched, see below)\n"
@@ -56,8 +58,9 @@ void PrintHelp(const std::string& dataDir, const std::string& userDir) {
       "  window settings   %s/window.cfg\n",
       dataDir.empty() ? "(none found; looked beside the program, in its prefix and in $XDG_DATA_DIRS)"
                       : dataDir.c_str(),
-      userDir.empty() ? "(none: no $XDG_DATA_HOME or $HOME)" : userDir.c_str(), userDir.c_str(),
-      userDir.c_str(), userDir.c_str(), userDir.c_str());
+      userDir.empty() ? "(none: no $XDG_DATA_HOME or $HOME; written beside the content pack)"
+                      : userDir.c_str(),
+      written.c_str(), written.c_str(), written.c_str(), written.c_str());
 }
 
 std::string ExecutableDir() {
