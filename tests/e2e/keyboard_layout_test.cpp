@@ -69,7 +69,7 @@ TEST(KeyboardLayout, GermanKeysReachTheGameAsOnTheirKeycaps) {
   // The X libraries that SDL loads for the window keep a few bytes for the life of the process and are
   // unloaded at SDL_Quit, so the leak checker cannot even name them; the backend's own clean-up is
   // checked on SDL's dummy driver (tests/platform).
-  LeakCheckOff leakCheckOff;
+  [[maybe_unused]] LeakCheckOff leakCheckOff;
   ScopedEnv display("DISPLAY", x->Display());
   ScopedEnv video("SDL_VIDEODRIVER", "x11");
   ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
