@@ -15,6 +15,7 @@
 
 #include "e2e/x_session.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/virtual_keys.h"
 
 namespace e2e {
 namespace {
@@ -101,15 +102,24 @@ TEST(KeyboardLayout, GermanKeysReachTheGameAsOnTheirKeycaps) {
       Millis(10000));
   ASSERT_TRUE(typed.Ok()) << typed.err;
   const std::vector<std::pair<platform::EventType, int>> expected = {
-      {platform::EventType::KeyDown, 'Z'}, {platform::EventType::Text, 'z'},   // the key labelled Z
-      {platform::EventType::KeyDown, 'Y'}, {platform::EventType::Text, 'y'},   //
-      {platform::EventType::KeyDown, 222}, {platform::EventType::Text, 0xE4},  // a-umlaut
-      {platform::EventType::KeyDown, 186}, {platform::EventType::Text, 0xF6},  // o-umlaut
-      {platform::EventType::KeyDown, 219}, {platform::EventType::Text, 0xFC},  // u-umlaut
-      {platform::EventType::KeyDown, 189}, {platform::EventType::Text, 0xDF},  // sharp s
-      {platform::EventType::KeyDown, '1'}, {platform::EventType::Text, '1'},   // the weapon keys
-      {platform::EventType::KeyDown, '2'}, {platform::EventType::Text, '2'},   //
-      {platform::EventType::KeyDown, 16},  {platform::EventType::KeyDown, 222},
+      {platform::EventType::KeyDown, 'Z'},
+      {platform::EventType::Text, 'z'},  // the key labelled Z
+      {platform::EventType::KeyDown, 'Y'},
+      {platform::EventType::Text, 'y'},  //
+      {platform::EventType::KeyDown, VK_OEM_7},
+      {platform::EventType::Text, 0xE4},  // a-umlaut
+      {platform::EventType::KeyDown, VK_OEM_1},
+      {platform::EventType::Text, 0xF6},  // o-umlaut
+      {platform::EventType::KeyDown, VK_OEM_4},
+      {platform::EventType::Text, 0xFC},  // u-umlaut
+      {platform::EventType::KeyDown, VK_OEM_MINUS},
+      {platform::EventType::Text, 0xDF},  // sharp s
+      {platform::EventType::KeyDown, '1'},
+      {platform::EventType::Text, '1'},  // the weapon keys
+      {platform::EventType::KeyDown, '2'},
+      {platform::EventType::Text, '2'},  //
+      {platform::EventType::KeyDown, VK_SHIFT},
+      {platform::EventType::KeyDown, VK_OEM_7},
       {platform::EventType::Text, 0xC4},  // capital A-umlaut
   };
   std::vector<std::pair<platform::EventType, int>> got;

@@ -24,6 +24,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_util.h"
 #include "platform/sdl/window_settings.h"
+#include "platform/virtual_keys.h"
 
 namespace platform::sdl {
 namespace {
@@ -166,10 +167,10 @@ TEST_F(SdlBackend, WindowDisplayAndEventsOnTheDummyDriver) {
     int code;
   };
   const Expected expected[] = {
-      {EventType::Quit, 0, false, 3},      {EventType::KeyDown, 104, false, 0},
-      {EventType::KeyDown, 104, false, 0}, {EventType::KeyUp, 104, false, 0},
-      {EventType::KeyDown, 122, false, 0}, {EventType::Activate, 0, false, 0},
-      {EventType::Activate, 0, true, 0},   {EventType::Close, 0, false, 0},
+      {EventType::Quit, 0, false, 3},         {EventType::KeyDown, 104, false, 0},
+      {EventType::KeyDown, 104, false, 0},    {EventType::KeyUp, 104, false, 0},
+      {EventType::KeyDown, VK_F11, false, 0}, {EventType::Activate, 0, false, 0},
+      {EventType::Activate, 0, true, 0},      {EventType::Close, 0, false, 0},
   };
   for (const Expected& want : expected) {
     ASSERT_TRUE(NextEvent(*host, event));
@@ -353,8 +354,9 @@ TEST_F(SdlBackend, TextFullScreenScreenshotsAndRememberedWindow) {
     };
     for (SDL_Event& e : typed) ASSERT_EQ(SDL_PushEvent(&e), 1);
     const std::vector<std::pair<EventType, int>> expected = {
-        {EventType::KeyDown, 222}, {EventType::Text, 0xE4}, {EventType::Text, 'Z'},  {EventType::Text, 'y'},
-        {EventType::Text, 0xDF},   {EventType::Text, 0x80}, {EventType::Text, 0xC4},
+        {EventType::KeyDown, VK_OEM_7}, {EventType::Text, 0xE4}, {EventType::Text, 'Z'},
+        {EventType::Text, 'y'},         {EventType::Text, 0xDF}, {EventType::Text, 0x80},
+        {EventType::Text, 0xC4},
     };
     for (const auto& [type, key] : expected) {
       ASSERT_TRUE(NextEvent(*host, event));
@@ -376,7 +378,7 @@ TEST_F(SdlBackend, TextFullScreenScreenshotsAndRememberedWindow) {
     for (SDL_Event& e : keys) ASSERT_EQ(SDL_PushEvent(&e), 1);
     ASSERT_TRUE(NextEvent(*host, event));
     EXPECT_EQ(event.type, EventType::KeyDown);
-    EXPECT_EQ(event.key, 13);  // only the plain Enter
+    EXPECT_EQ(event.key, VK_RETURN);  // only the plain Enter
     EXPECT_FALSE(NextEvent(*host, event));
     EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
     EXPECT_EQ(ReadText(user / "window.cfg"), "scale 0\nfullscreen 1\n");
