@@ -8,6 +8,7 @@ QUARZEL_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   espeak-ng
   xvfb xdotool imagemagick
+  desktop-file-utils appstream x11-xkb-utils
 )
 
 quarzel_ensure_packages() {

@@ -216,6 +216,8 @@ void HandleEvent(const platform::Event& e) {
       game->host->PostQuit(0);
       break;
     case platform::EventType::Quit:
+    case platform::EventType::Text:  // typed characters: for the fields where a name is typed
+      if (game->gameMode == MODE_LOAD_SAVE && game->saveLoadScreen) game->saveLoadScreen->OnText(e.key);
       break;
   }
 }

@@ -2,26 +2,37 @@
 // backend (or the headless script runner).
 #include <unistd.h>
 
-#include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "app/app.h"
+#include "app/data_search.h"
 #include "app/script_runner.h"
 #include "platform/files.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
 
-void PrintHelp() {
+#ifndef QUARZEL_VERSION
+#define QUARZEL_VERSION "unknown"
+#endif
+// The share folder of the prefix the game was built for (set by the build).
+#ifndef QUARZEL_INSTALL_DATADIR
+#define QUARZEL_INSTALL_DATADIR ""
+#endif
+
+void PrintHelp(const std::string& dataDir, const std::string& userDir) {
+  // Without a user folder the game's files go where the pack is (files::IsUserFile).
+  const std::string written = !userDir.empty() ? userDir : !dataDir.empty() ? dataDir : std::string(".");
   std::printf(
       "usage: quarzel [options]\n"
-      "  --data DIR        the content pack (default: data beside the program, else the working folder)\n"
-      "  --user-dir DIR    where options and saved games are kept (default: ~/.local/share/quarzel)\n"
-      "  --fullscreen      desktop full screen instead of a window\n"
-      "  --scale N         window scale (default: the largest that fits the desktop)\n"
+      "  --data DIR        the content pack (default: searched, see below)\n"
+      "  --user-dir DIR    where options, saved games, screenshots and window settings are kept\n"
+      "  --fullscreen      desktop full screen\n"
+      "  --window          a window, even if full screen was chosen last time\n"
+      "  --scale N         window scale (default: as last time, else the largest that fits the desktop)\n"
       "  --map NAME        start straight in the mission of maps\\NAME.map (a fresh campaign)\n"
       "  --loadout full    with --map: every weapon the shop sells, full magazines, spare ones, grenades\n"
       "  --headless        no window: run a script (with --script)\n"
@@ -30,12 +41,27 @@ void PrintHelp() {
       "                    shot FILE.png, expect-mode N, dump FILE.json, # comments\n"
       "  --pitch N         headless: back-buffer pitch in pixels (640 or more)\n"
       "  --rgb555          headless: a 5-5-5 back buffer instead of 5-6-5\n"
-      "  --help            this text\n");
-}
-
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+      "  --version         the version of the game\n"
+      "  --help            this text\n"
+      "\n"
+      "Keys: arrows walk and turn (Shift: slowly, Alt: sideways), Tab runs, Ctrl fires, 1..8 choose a\n"
+      "weapon, R reloads, X fits the silencer, Escape opens the menu, Enter chooses, Alt+Enter switches\n"
+      "full screen, F12 saves a screenshot. A game controller plays too: stick or d-pad walk, right trigger\n"
+      "fires, left trigger runs, shoulders change the weapon, X reloads, Y fits the silencer, A is Enter,\n"
+      "B and Start are Escape.\n"
+      "\n"
+      "Files:\n"
+      "  content pack      %s\n"
+      "  user folder       %s\n"
+      "  options           %s/menu/options.dat\n"
+      "  saved games       %s/save/\n"
+      "  screenshots       %s/screenshots/\n"
+      "  window settings   %s/window.cfg\n",
+      dataDir.empty() ? "(none found; looked beside the program, in its prefix and in $XDG_DATA_DIRS)"
+                      : dataDir.c_str(),
+      userDir.empty() ? "(none: no $XDG_DATA_HOME or $HOME; written beside the content pack)"
+                      : userDir.c_str(),
+      written.c_str(), written.c_str(), written.c_str(), written.c_str());
 }
 
 std::string ExecutableDir() {
@@ -54,6 +80,7 @@ int main(int argc, char** argv) {
   std::string dataDir, userDir, script, map;
   bool fullLoadout = false;
   bool headless = false;
+  bool help = false;
   platform::sdl::SdlOptions sdl;
   ScriptOptions scriptOptions;
   for (int i = 1; i < argc; ++i) {
@@ -66,7 +93,9 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (a == "--help" || a == "-h") {
-      PrintHelp();
+      help = true;
+    } else if (a == "--version") {
+      std::printf("quarzel %s\n", QUARZEL_VERSION);
       return 0;
     } else if (a == "--data") {
       dataDir = value("a folder");
@@ -74,6 +103,8 @@ int main(int argc, char** argv) {
       userDir = value("a folder");
     } else if (a == "--fullscreen") {
       sdl.fullscreen = true;
+    } else if (a == "--window") {
+      sdl.fullscreen = false;
     } else if (a == "--scale") {
       sdl.scale = std::atoi(value("a number"));
       if (sdl.scale < 1 || sdl.scale > 16) {
@@ -106,12 +137,14 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (dataDir.empty()) {
-    std::string beside = ExecutableDir() + "/data";
-    dataDir = IsDirectory(beside) ? beside : std::string();
-  }
+  if (dataDir.empty())
+    dataDir = app::FindDataDir(ExecutableDir(), QUARZEL_INSTALL_DATADIR, std::getenv("XDG_DATA_DIRS"));
   files::SetDataDir(dataDir);
   files::SetUserDir(userDir.empty() ? files::DefaultUserDir() : userDir);
+  if (help) {
+    PrintHelp(files::DataDir(), files::UserDir());
+    return 0;
+  }
 
   if (fullLoadout && map.empty()) {
     std::fprintf(stderr, "quarzel: --loadout needs --map\n");

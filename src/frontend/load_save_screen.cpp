@@ -78,6 +78,31 @@ char SlotNameChar(int vk) {
   return 0;
 }
 
+char SlotNameTextChar(int c) {
+  switch (c) {
+    case 0xE4:
+    case 0xC4:
+      return char(0xE4);  // ä
+    case 0xF6:
+    case 0xD6:
+      return char(0xF6);  // ö
+    case 0xFC:
+    case 0xDC:
+      return char(0xFC);  // ü
+    case 0xDF:
+      return char(0xDF);  // ß
+    default:
+      return 0;
+  }
+}
+
+void LoadSaveScreen::OnText(int character) {
+  const char c = SlotNameTextChar(character);
+  if (!editing || !c || typedLength >= 31) return;
+  typedName[typedLength++] = c;
+  typedName[typedLength] = 0;
+}
+
 LoadSaveScreen::LoadSaveScreen(bool save) {
   saveMode = save ? 1 : 0;
   selector = MenuSprite("menu\\smallselector.spr");

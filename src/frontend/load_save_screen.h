@@ -34,9 +34,12 @@ std::vector<uint8_t> SaveSlotBytes(const SaveSlotRecord& record);
 std::optional<SaveSlotRecord> ReadSaveSlot(int slot);
 // Writes slot n safely (the old file stays whole until the new one is complete). False on failure.
 bool WriteSaveSlot(int slot, const SaveSlotRecord& record);
-// The character a key adds to a typed slot name: letters in lower case, digits, the blank and the
-// German letters; 0 for every other key.
+// The character a key adds to a typed slot name: letters in lower case, digits and the blank; 0 for
+// every other key.
 char SlotNameChar(int virtualKey);
+// The character a typed character adds besides those: the German letters (ä ö ü ß, the capitals in
+// lower case), which have no key code of their own; 0 for everything else, which the keys bring.
+char SlotNameTextChar(int character);
 
 class LoadSaveScreen : public Screen {
  public:
@@ -48,6 +51,8 @@ class LoadSaveScreen : public Screen {
   explicit LoadSaveScreen(bool saveMode);
   void Frame(platform::Display* backBuffer) override;
   int OnKey(int virtualKey) override;
+  // A typed character (from the platform's text input) while a name is typed.
+  void OnText(int character);
   // The slot under the pointer is selected (not while a name is typed, and never the quick save when
   // saving); a left click on it acts as Enter.
   int OnMouse(int x, int y, int button) override;

@@ -59,12 +59,26 @@ class SoundDevice {
                                                     uint32_t bytes) = 0;
 };
 
+// Keys and typed text come apart, as on Windows (a key-down message, then a character message):
+//
+// - KeyDown / KeyUp carry the key's virtual-key code (platform/virtual_keys.h). Letters A..Z come as they
+//   are printed on the key on the user's layout (on a German keyboard the key labelled Z gives 'Z'); the
+//   number row and the keypad go by their place on the keyboard, so the weapon keys 1..8 stay where they
+//   are whatever the layout. A key of a letter outside A..Z (for example the German umlauts) gives the
+//   code of the US key at its place.
+// - Text follows the KeyDown of a key that typed something and carries one typed character in `key`: its
+//   Windows-1252 code, 32..255 (so 0xE4 for a-umlaut, 0xDF for sharp s, and with Shift 'Z' or 0xC4).
+//   Characters the code page lacks are not delivered. A field where the player types a name should take
+//   its characters from Text events and use KeyDown only for Enter, Backspace and Escape; everything
+//   else ignores Text.
+// - Gamepads reach the game only as KeyDown / KeyUp of the keys a keyboard player would press.
 enum class EventType {
   KeyDown,      // key: the virtual-key code; auto-repeat delivers further KeyDowns
   KeyUp,        // key: the virtual-key code
   Activate,     // active: the window gained (true) or lost (false) the focus
   Close,        // the user closed the window: the game shuts down and ends
   Quit,         // end the main loop at once with `code`
+  Text,         // key: one typed character, Windows-1252
   MouseMove,    // x, y: the pointer in pixels of the 640 x 480 picture (outside it near the borders)
   MouseButton,  // key: MOUSE_LEFT or MOUSE_RIGHT; pressed: down (true) or up (false); x, y: where
   MouseWheel,   // wheel: steps turned, positive away from the user

@@ -414,7 +414,6 @@ std::vector<std::string> GameWindow::XEnv() const {
 
 bool GameWindow::Launch(const std::vector<std::string>& extraArgs, std::string* error) {
   std::vector<std::pair<std::string, std::string>> vars = {
-      {"DISPLAY", server_.Display()},
       // SDL must fail loudly rather than fall back to some invisible driver.
       {"SDL_VIDEODRIVER", "x11"},
       {"SDL_AUDIODRIVER", "dummy"},
@@ -426,6 +425,12 @@ bool GameWindow::Launch(const std::vector<std::string>& extraArgs, std::string* 
   std::vector<std::string> argv = {
       QUARZEL_GAME_BINARY, "--data", QUARZEL_DATA_DIR, "--user-dir", dir_.File("user"), "--scale", "1"};
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+  return LaunchCommand(argv, vars, error);
+}
+
+bool GameWindow::LaunchCommand(const std::vector<std::string>& argv,
+                               std::vector<std::pair<std::string, std::string>> vars, std::string* error) {
+  vars.emplace_back("DISPLAY", server_.Display());
   int log = OpenLog(dir_.File("game.log"));
   game_ = Child::Spawn(argv, EnvironmentWith(vars), {{log, 1}, {log, 2}}, error);
   if (log >= 0) close(log);

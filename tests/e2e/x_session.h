@@ -141,6 +141,10 @@ class GameWindow {
 
   // Starts the game windowed at scale 1 on the server.
   bool Launch(const std::vector<std::string>& extraArgs, std::string* error);
+  // Starts a command line as it stands (an installed game as its launcher would start it) on the server,
+  // with these environment variables set or replaced.
+  bool LaunchCommand(const std::vector<std::string>& argv,
+                     std::vector<std::pair<std::string, std::string>> vars, std::string* error);
   // Waits for the game's window to show a picture and gives it the keyboard focus.
   ::testing::AssertionResult FindAndFocus(Millis timeout);
   const std::string& WindowId() const { return window_; }

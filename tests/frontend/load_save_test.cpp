@@ -130,6 +130,29 @@ TEST_F(LoadSaveTest, ATypedNameTakesLettersDigitsAndBlanksUpToThirtyOneCharacter
   EXPECT_EQ(std::string(s.typedName), "ab1 " + std::string(27, 'x'));
 }
 
+TEST_F(LoadSaveTest, GermanLettersComeFromTypedTextAndNothingElseDoes) {
+  LoadSaveScreen s(true);
+  s.OnText(0xE4);  // not while no name is typed
+  s.OnKey(VK_RETURN);
+  // A German keyboard: each key's code, then what it typed. Letters and digits come from the keys.
+  s.OnKey('G');
+  s.OnText('g');
+  s.OnKey(VK_OEM_7);  // the key of ä
+  s.OnText(0xE4);
+  s.OnKey(VK_OEM_1);  // ö with Shift
+  s.OnText(0xD6);
+  s.OnKey(VK_OEM_4);
+  s.OnText(0xDF);
+  s.OnKey(VK_OEM_102);  // < > |
+  s.OnText('<');
+  s.OnText(0xE9);  // é: no German letter
+  s.OnKey('2');
+  s.OnText('2');
+  EXPECT_STREQ(s.typedName,
+               "g\xE4\xF6\xDF"
+               "2");
+}
+
 TEST_F(LoadSaveTest, SavingWritesTheSlotAndReturnsToTheWorldMap) {
   game->gameMode = MODE_WORLD_MAP;
   game->worldMap = std::make_unique<WorldMapScreen>();

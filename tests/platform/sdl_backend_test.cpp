@@ -17,10 +17,14 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_util.h"
+#include "platform/sdl/window_settings.h"
+#include "platform/virtual_keys.h"
 
 namespace platform::sdl {
 namespace {
@@ -76,6 +80,11 @@ class SdlBackend : public ::testing::Test {
  private:
   ScopedEnv noBus_{"DBUS_SESSION_BUS_ADDRESS", "disabled:"};
 };
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, SDL_Scancode scancode, bool repeat = false) {
   SDL_Event e{};
@@ -141,7 +150,7 @@ TEST_F(SdlBackend, WindowDisplayAndEventsOnTheDummyDriver) {
       KeyEvent(SDL_KEYDOWN, SDLK_KP_8, SDL_SCANCODE_KP_8, true),  // auto-repeat
       KeyEvent(SDL_KEYDOWN, SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN),  // dropped
       KeyEvent(SDL_KEYUP, SDLK_KP_8, SDL_SCANCODE_KP_8),
-      KeyEvent(SDL_KEYDOWN, SDLK_F12, SDL_SCANCODE_F12),
+      KeyEvent(SDL_KEYDOWN, SDLK_F11, SDL_SCANCODE_F11),
       WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
       WindowEvent(SDL_WINDOWEVENT_EXPOSED),  // redraws, no game event
       WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
@@ -158,10 +167,10 @@ TEST_F(SdlBackend, WindowDisplayAndEventsOnTheDummyDriver) {
     int code;
   };
   const Expected expected[] = {
-      {EventType::Quit, 0, false, 3},      {EventType::KeyDown, 104, false, 0},
-      {EventType::KeyDown, 104, false, 0}, {EventType::KeyUp, 104, false, 0},
-      {EventType::KeyDown, 123, false, 0}, {EventType::Activate, 0, false, 0},
-      {EventType::Activate, 0, true, 0},   {EventType::Close, 0, false, 0},
+      {EventType::Quit, 0, false, 3},         {EventType::KeyDown, 104, false, 0},
+      {EventType::KeyDown, 104, false, 0},    {EventType::KeyUp, 104, false, 0},
+      {EventType::KeyDown, VK_F11, false, 0}, {EventType::Activate, 0, false, 0},
+      {EventType::Activate, 0, true, 0},      {EventType::Close, 0, false, 0},
   };
   for (const Expected& want : expected) {
     ASSERT_TRUE(NextEvent(*host, event));
@@ -306,6 +315,192 @@ TEST_F(SdlBackend, ToneComesOutOfTheDeviceAtItsPitch) {
   EXPECT_NEAR(peak, kAmplitude, kAmplitude * 0.02);
 }
 
+// The one window the backend made (window ids count up from 1 through the whole run).
+SDL_Window* TheWindow() {
+  for (Uint32 id = 1; id < 10000; ++id)
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+  return nullptr;
+}
+
+SDL_Event TextEvent(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof(e.text.text), "%s", utf8);
+  return e;
+}
+
+// Typed text, Alt+Enter and F12 on the dummy driver, and what the window remembers for the next start.
+TEST_F(SdlBackend, TextFullScreenScreenshotsAndRememberedWindow) {
+  ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  const std::filesystem::path user =
+      std::filesystem::temp_directory_path() / ("quarzel_sdl_user_" + std::to_string(getpid()));
+  std::filesystem::remove_all(user);
+  files::SetUserDir(user.string());
+  {
+    auto factory = MakeSdlBackend(SdlOptions{});
+    auto host = factory->CreateMainWindow();
+    ASSERT_NE(host, nullptr);
+    auto display = factory->SetupDisplay();
+    ASSERT_NE(display, nullptr);
+    Event event;
+    while (NextEvent(*host, event)) {
+    }
+
+    // Text comes as Windows-1252 characters after the keys; what the code page lacks is left out.
+    SDL_Event typed[] = {
+        KeyEvent(SDL_KEYDOWN, 0xE4, SDL_SCANCODE_APOSTROPHE),
+        TextEvent("\xC3\xA4"),
+        TextEvent("Zy\xC3\x9F\xE2\x82\xAC\xE2\x98\x83\xC3\x84"),
+    };
+    for (SDL_Event& e : typed) ASSERT_EQ(SDL_PushEvent(&e), 1);
+    const std::vector<std::pair<EventType, int>> expected = {
+        {EventType::KeyDown, VK_OEM_7}, {EventType::Text, 0xE4}, {EventType::Text, 'Z'},
+        {EventType::Text, 'y'},         {EventType::Text, 0xDF}, {EventType::Text, 0x80},
+        {EventType::Text, 0xC4},
+    };
+    for (const auto& [type, key] : expected) {
+      ASSERT_TRUE(NextEvent(*host, event));
+      EXPECT_EQ(event.type, type);
+      EXPECT_EQ(event.key, key);
+    }
+    EXPECT_FALSE(NextEvent(*host, event));
+
+    // Alt+Enter switches to full screen and back; the game sees the Alt but never that Enter.
+    SDL_Window* window = TheWindow();
+    ASSERT_NE(window, nullptr);
+    auto altEnter = [](Uint32 type) {
+      SDL_Event e = KeyEvent(type, SDLK_RETURN, SDL_SCANCODE_RETURN);
+      e.key.keysym.mod = KMOD_LALT;
+      return e;
+    };
+    SDL_Event keys[] = {altEnter(SDL_KEYDOWN), altEnter(SDL_KEYUP),
+                        KeyEvent(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN)};
+    for (SDL_Event& e : keys) ASSERT_EQ(SDL_PushEvent(&e), 1);
+    ASSERT_TRUE(NextEvent(*host, event));
+    EXPECT_EQ(event.type, EventType::KeyDown);
+    EXPECT_EQ(event.key, VK_RETURN);  // only the plain Enter
+    EXPECT_FALSE(NextEvent(*host, event));
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_EQ(ReadText(user / "window.cfg"), "scale 0\nfullscreen 1\n");
+    SDL_Event again = altEnter(SDL_KEYDOWN);
+    ASSERT_EQ(SDL_PushEvent(&again), 1);
+    EXPECT_FALSE(NextEvent(*host, event));
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+
+    // The player makes the window bigger: its whole scale is remembered.
+    SDL_SetWindowSize(window, 1400, 1000);
+    while (NextEvent(*host, event)) {
+    }
+    EXPECT_EQ(ReadText(user / "window.cfg"), "scale 2\nfullscreen 0\n");
+
+    // F12 keeps the picture shown last; the game does not see the key.
+    uint16_t* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_TRUE(display->Lock(&pixels, &pitch));
+    for (int i = 0; i < 640 * 480; ++i) pixels[i] = 0xF800;  // red
+    display->Unlock();
+    display->Flip();
+    SDL_Event f12[] = {KeyEvent(SDL_KEYDOWN, SDLK_F12, SDL_SCANCODE_F12),
+                       KeyEvent(SDL_KEYUP, SDLK_F12, SDL_SCANCODE_F12)};
+    for (SDL_Event& e : f12) ASSERT_EQ(SDL_PushEvent(&e), 1);
+    EXPECT_FALSE(NextEvent(*host, event));
+    std::vector<std::filesystem::path> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(user / "screenshots"))
+      shots.push_back(entry.path());
+    ASSERT_EQ(shots.size(), 1u);
+    const std::string png = ReadText(shots[0]);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1A\n");
+    EXPECT_EQ(shots[0].extension(), ".png");
+  }
+  // The next start takes what was remembered, a scale only as far as it fits the desktop (1024 x 768 on
+  // the dummy driver); the command line wins.
+  {
+    std::ofstream out(user / "window.cfg");
+    out << "scale 2\nfullscreen 1\n";
+  }
+  for (const auto& [options, width, fullscreen] :
+       std::vector<std::tuple<SdlOptions, int, bool>>{{SdlOptions{}, -1, true},
+                                                      {SdlOptions{false, 0}, 640, false},
+                                                      {SdlOptions{false, 2}, 1280, false}}) {
+    auto factory = MakeSdlBackend(options);
+    auto host = factory->CreateMainWindow();
+    ASSERT_NE(host, nullptr);
+    SDL_Window* window = TheWindow();
+    ASSERT_NE(window, nullptr);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (width > 0) {
+      EXPECT_EQ(w, width);
+    }
+    EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0, fullscreen);
+  }
+  files::SetUserDir("");
+  std::filesystem::remove_all(user);
+}
+
+TEST_F(SdlBackend, TheMouseArrivesInPixelsOfThePictureWhateverTheWindowsSize) {
+  ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  auto factory = MakeSdlBackend(SdlOptions{false, 1});
+  auto host = factory->CreateMainWindow();
+  ASSERT_NE(host, nullptr);
+  auto display = factory->SetupDisplay();
+  ASSERT_NE(display, nullptr);
+  SDL_Window* window = TheWindow();
+  ASSERT_NE(window, nullptr);
+  Event event;
+  // A window of 1400 x 1000 shows the picture twice its size, centred: 60 and 20 pixels of bars.
+  SDL_SetWindowSize(window, 1400, 1000);
+  while (NextEvent(*host, event)) {
+  }
+  struct Case {
+    int wx, wy, x, y;
+  };
+  for (const Case& c : {Case{60, 20, 0, 0}, Case{61, 21, 0, 0}, Case{62, 22, 1, 1}, Case{1339, 979, 639, 479},
+                        Case{700, 500, 320, 240}, Case{0, 0, -30, -10}, Case{1399, 999, 669, 489}}) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(window);
+    motion.motion.x = c.wx;
+    motion.motion.y = c.wy;
+    ASSERT_EQ(SDL_PushEvent(&motion), 1);
+    ASSERT_TRUE(NextEvent(*host, event));
+    EXPECT_EQ(event.type, EventType::MouseMove);
+    EXPECT_EQ(event.x, c.x) << c.wx << "," << c.wy;
+    EXPECT_EQ(event.y, c.y) << c.wx << "," << c.wy;
+  }
+  // Buttons: left and right only, with where they were pressed; the wheel by its steps.
+  SDL_Event clicks[4] = {};
+  const Uint8 buttons[4] = {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT, SDL_BUTTON_RIGHT};
+  for (int i = 0; i < 4; ++i) {
+    clicks[i].type = i == 3 ? SDL_MOUSEBUTTONUP : SDL_MOUSEBUTTONDOWN;
+    clicks[i].button.windowID = SDL_GetWindowID(window);
+    clicks[i].button.button = buttons[i];
+    clicks[i].button.x = 260;
+    clicks[i].button.y = 120;
+    ASSERT_EQ(SDL_PushEvent(&clicks[i]), 1);
+  }
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -2;
+  ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+  const std::vector<std::tuple<EventType, int, bool>> expected = {
+      {EventType::MouseButton, MOUSE_LEFT, true},
+      {EventType::MouseButton, MOUSE_RIGHT, true},
+      {EventType::MouseButton, MOUSE_RIGHT, false}};
+  for (const auto& [type, key, pressed] : expected) {
+    ASSERT_TRUE(NextEvent(*host, event));
+    EXPECT_EQ(event.type, type);
+    EXPECT_EQ(event.key, key);
+    EXPECT_EQ(event.pressed, pressed);
+    EXPECT_EQ(event.x, 100);
+    EXPECT_EQ(event.y, 50);
+  }
+  ASSERT_TRUE(NextEvent(*host, event));
+  EXPECT_EQ(event.type, EventType::MouseWheel);
+  EXPECT_EQ(event.wheel, -2);
+  EXPECT_FALSE(NextEvent(*host, event));
+}
+
 TEST(SdlWindow, WholeScaleThatFitsTheDesktop) {
   struct Case {
     int width, height, requested, scale;
@@ -318,6 +513,98 @@ TEST(SdlWindow, WholeScaleThatFitsTheDesktop) {
   for (const Case& c : cases) {
     EXPECT_EQ(WindowScale(c.width, c.height, c.requested), c.scale)
         << c.width << "x" << c.height << " asked " << c.requested;
+  }
+}
+
+TEST(SdlWindow, LetterboxKeepsWholeScalesAndShrinksOnlyBelow640x480) {
+  struct Case {
+    int width, height;
+    ViewRect view;
+  };
+  const Case cases[] = {
+      {640, 480, {0, 0, 640, 480}},
+      {1280, 960, {0, 0, 1280, 960}},
+      {1279, 960, {319, 240, 640, 480}},
+      {1920, 1080, {320, 60, 1280, 960}},
+      {1920, 1440, {0, 0, 1920, 1440}},
+      {700, 2000, {30, 760, 640, 480}},
+      {3840, 2160, {640, 120, 2560, 1920}},
+      {320, 240, {0, 0, 320, 240}},
+      {400, 240, {40, 0, 320, 240}},
+      {320, 400, {0, 80, 320, 240}},
+      {639, 480, {0, 0, 639, 479}},
+      {1, 1, {0, 0, 1, 1}},
+      {0, 480, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const ViewRect v = Letterbox(c.width, c.height);
+    EXPECT_TRUE(v.x == c.view.x && v.y == c.view.y && v.w == c.view.w && v.h == c.view.h)
+        << c.width << "x" << c.height << " gave " << v.x << "," << v.y << " " << v.w << "x" << v.h;
+  }
+}
+
+TEST(SdlWindow, RememberedSettingsSurviveDamagedFiles) {
+  struct Case {
+    const char* text;
+    int scale;
+    bool fullscreen;
+  };
+  const Case cases[] = {
+      {"scale 3\nfullscreen 1\n", 3, true},
+      {"fullscreen 0\r\nscale 2\r\n", 2, false},
+      {"  scale\t4  \n", 4, false},
+      {"scale 0\nfullscreen 2\n", 0, false},  // out of range: not remembered
+      {"scale 17\nscale -1\n", 0, false},     //
+      {"scale 2x\nfullscreen\nvolume 3\n", 0, false},
+      {"scale 99999999999999999999\n", 0, false},
+      {"", 0, false},
+      {"scale 5", 5, false},  // no newline at the end
+  };
+  for (const Case& c : cases) {
+    const WindowSettings s = ParseWindowSettings(c.text);
+    EXPECT_EQ(s.scale, c.scale) << c.text;
+    EXPECT_EQ(s.fullscreen, c.fullscreen) << c.text;
+  }
+  const WindowSettings s = ParseWindowSettings(FormatWindowSettings(WindowSettings{7, true}));
+  EXPECT_EQ(s.scale, 7);
+  EXPECT_TRUE(s.fullscreen);
+  // A file that cannot be written is reported, and the folder is made when it is missing.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("quarzel_settings_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  EXPECT_TRUE(SaveWindowSettings((dir / "a/b/window.cfg").string(), WindowSettings{2, false}));
+  EXPECT_EQ(LoadWindowSettings((dir / "a/b/window.cfg").string())->scale, 2);
+  EXPECT_FALSE(LoadWindowSettings((dir / "missing.cfg").string()));
+  EXPECT_FALSE(SaveWindowSettings((dir / "a/b/window.cfg/x").string(), WindowSettings{}));
+  EXPECT_FALSE(SaveWindowSettings("", WindowSettings{}));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SdlWindow, TypedUtf8BecomesWindows1252) {
+  struct Case {
+    const char* utf8;
+    const char* cp1252;
+  };
+  const Case cases[] = {
+      {"abc XYZ 09", "abc XYZ 09"},
+      {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xC3\x84", "\xE4\xF6\xFC\xDF\xC4"},  // umlauts, sharp s
+      {"\xE2\x82\xAC\xE2\x80\x9E\xC5\x93", "\x80\x84\x9C"},                  // euro, low quote, oe
+      {"\xC2\xA0\xC3\xBF", "\xA0\xFF"},
+      {"\xE2\x98\x83x\xF0\x9F\x98\x80y", "xy"},  // a snowman and an emoji: not in the code page
+      {"\x01\t\x7F\xC2\x85z", "z"},              // control characters
+      {"\xC3", ""},                              // cut short
+      {"\xC3(\x80"
+       "a",
+       "(a"},                                // a broken sequence and a stray byte
+      {"\xC0\xAF\xE0\x80\xAF\xC1\xBF", ""},  // overlong forms of / and ~
+      {"\xF8\x88\x80\x80\x80", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
+  // Every character of the code page makes the round trip.
+  for (int b = 0x20; b < 0x100; ++b) {
+    if (b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) continue;
+    const std::string one(1, static_cast<char>(b));
+    EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(one)), one) << b;
   }
 }
 

@@ -119,9 +119,16 @@ TEST(SdlKeymap, SignKeysOnUsAndOtherLayouts) {
       {0xE4, SDL_SCANCODE_APOSTROPHE, 222},  // a umlaut
       {0xDF, SDL_SCANCODE_MINUS, 189},       // sharp s
       {SDLK_LESS, SDL_SCANCODE_NONUSBACKSLASH, 226},
-      // French layout: the top row gives signs unshifted, but the keys are still the digits.
+      // French layout: the top row gives signs unshifted, but the keys are still the digits, even where
+      // a sign has a code of its own elsewhere (the weapon keys must not move).
       {SDLK_AMPERSAND, SDL_SCANCODE_1, '1'},
       {0xE9, SDL_SCANCODE_2, '2'},
+      {SDLK_QUOTE, SDL_SCANCODE_4, '4'},
+      {SDLK_MINUS, SDL_SCANCODE_6, '6'},
+      {SDLK_a, SDL_SCANCODE_Q, 'A'},
+      {SDLK_q, SDL_SCANCODE_A, 'Q'},
+      // Czech layout: accented letters on the top row.
+      {0x11B, SDL_SCANCODE_2, '2'},
       // Cyrillic letters are the Latin letters at the same place.
       {0x444, SDL_SCANCODE_A, 'A'},
   });

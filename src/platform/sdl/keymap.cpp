@@ -192,10 +192,16 @@ int KeyByPlace(SDL_Scancode scancode) {
   }
 }
 
+int NumberRowKey(SDL_Scancode scancode) {
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return '1' + (scancode - SDL_SCANCODE_1);
+  return scancode == SDL_SCANCODE_0 ? '0' : 0;
+}
+
 }  // namespace
 
 int VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode) {
   if (int vk = KeypadKey(scancode)) return vk;
+  if (int vk = NumberRowKey(scancode)) return vk;
   if (int vk = KeyByMeaning(key)) return vk;
   return KeyByPlace(scancode);
 }

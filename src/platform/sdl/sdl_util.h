@@ -17,6 +17,18 @@ constexpr int kScreenHeight = 480;
 // else the largest that fits the usable desktop area, and never below 1.
 int WindowScale(int usableWidth, int usableHeight, int requested);
 
+// Where the 640 x 480 picture goes in a window (or screen) of `width` x `height` pixels: the largest
+// whole-number scale that fits, centred, with black bars around it. A window smaller than 640 x 480 gets
+// the largest picture of the same 4:3 shape that fits, so nothing is cut off.
+struct ViewRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+ViewRect Letterbox(int width, int height);
+
+// The text a key typed, as Windows-1252 bytes: SDL hands it over as UTF-8. Characters the code page does
+// not have, control characters and broken sequences are left out.
+std::string Utf8ToCp1252(std::string_view text);
+
 // The game's texts are Windows-1252 bytes; SDL wants UTF-8. Bytes that code page leaves undefined
 // become '?'.
 std::string Cp1252ToUtf8(std::string_view text);

@@ -1,0 +1,82 @@
+// Game controllers as keyboard keys. A controller produces exactly the key events a player at the keyboard
+// would, so the game above the platform layer never knows which one is in use:
+//
+//   left stick, d-pad     Up / Down / Left / Right: walk and turn; a gentle push to the side turns slowly
+//                         (Shift held with the arrow), and in menus they move the selection (held, they
+//                         repeat like keys)
+//   right stick, sideways step sideways (Alt held with Left / Right)
+//   right trigger         fire (Ctrl held; hold it to charge a grenade throw)
+//   left trigger          run (Tab held)
+//   A / B                 Enter / Escape (choose, close a message; back)
+//   X / Y                 R (reload) / X (silencer)
+//   left / right shoulder the previous / next weapon: the number key before or after the one chosen last,
+//                         in the order 1..8 (a number key from the keyboard counts as chosen too)
+//   Start                 Escape (the menu)
+//
+// The mapper is plain C++ fed with what SDL reports (controller, button or axis, value, time), so tests drive
+// it without a controller. Several controllers may play at once; a key stays down while anything holds it.
+#pragma once
+
+#include <SDL_gamecontroller.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::sdl {
+
+class GamepadMapper {
+ public:
+  // Stick and trigger travel (of 32767) at which a direction counts as pushed, and below which it counts
+  // as let go again; the gap keeps a stick resting near the edge from chattering.
+  static constexpr int kPushAt = 12000;
+  static constexpr int kReleaseAt = 8000;
+  // From here on a sideways push of the left stick turns at full speed.
+  static constexpr int kFullAt = 26000;
+  static constexpr int kFullReleaseAt = 23000;
+  // Held directions repeat like keys of a keyboard: first after this delay, then at this interval.
+  static constexpr uint32_t kRepeatDelayMs = 400;
+  static constexpr uint32_t kRepeatIntervalMs = 100;
+
+  void Button(SDL_JoystickID pad, int button, bool down, uint32_t now, std::vector<Event>& out);
+  void Axis(SDL_JoystickID pad, int axis, int value, uint32_t now, std::vector<Event>& out);
+  // The controller is gone: everything it held is let go.
+  void Removed(SDL_JoystickID pad, std::vector<Event>& out);
+  // Lets go of everything every controller holds (the window lost the focus, and with it the controllers'
+  // further events); a control still held must be pressed again.
+  void ReleaseAll(std::vector<Event>& out);
+  // The repeats of held directions that are due by `now`.
+  void Repeat(uint32_t now, std::vector<Event>& out);
+  // A key-down the game got from the keyboard: a number key 1..8 moves the weapon cycle there.
+  void KeyboardKey(int virtualKey);
+
+  // How many controls hold the key now (for tests).
+  int Holders(int virtualKey) const;
+
+ private:
+  // One thing on a controller that can hold keys: a button, or one side of an axis.
+  struct Control {
+    SDL_JoystickID pad;
+    int id;  // a button, or kAxisBase + axis
+    bool operator<(const Control& o) const { return pad != o.pad ? pad < o.pad : id < o.id; }
+  };
+  static constexpr int kAxisBase = 100;
+
+  void Hold(const Control& control, const std::vector<int>& keys, uint32_t now, std::vector<Event>& out);
+  void Press(int key, uint32_t now, std::vector<Event>& out);
+  void Release(int key, std::vector<Event>& out);
+  void Tap(int key, std::vector<Event>& out);
+  void StepWeapon(int step, std::vector<Event>& out);
+
+  std::map<Control, std::vector<int>> held_;  // the keys each control holds now
+  std::map<Control, int> axisLevel_;          // 0 at rest, 1 pushed, 2 pushed all the way; by sign
+  std::set<Control> buttonsDown_;
+  int holders_[256] = {};
+  std::map<int, uint32_t> nextRepeat_;  // held direction keys and when they repeat next
+  int weaponKey_ = 2;                   // the number key chosen last; a mission starts with the pistol
+};
+
+}  // namespace platform::sdl

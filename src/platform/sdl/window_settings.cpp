@@ -1,0 +1,116 @@
+#include "platform/sdl/window_settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+
+#include "platform/files.h"
+
+namespace platform::sdl {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+std::optional<int> Number(std::string_view s) {
+  int value = 0;
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, value);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+bool MakeDirs(const std::string& path) {
+  struct stat st;
+  for (size_t i = 1; i <= path.size(); ++i) {
+    if (i != path.size() && path[i] != '/') continue;
+    const std::string partial = path.substr(0, i);
+    if (stat(partial.c_str(), &st) == 0) continue;
+    if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+WindowSettings ParseWindowSettings(std::string_view text) {
+  WindowSettings settings;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = Trim(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    const size_t gap = line.find_first_of(" \t");
+    if (gap == std::string_view::npos) continue;
+    const std::string_view name = line.substr(0, gap);
+    const std::optional<int> value = Number(Trim(line.substr(gap)));
+    if (!value) continue;
+    if (name == "scale" && *value >= 1 && *value <= kMaxWindowScale) settings.scale = *value;
+    if (name == "fullscreen" && (*value == 0 || *value == 1)) settings.fullscreen = *value == 1;
+  }
+  return settings;
+}
+
+std::string FormatWindowSettings(const WindowSettings& settings) {
+  return "scale " + std::to_string(settings.scale) + "\nfullscreen " + (settings.fullscreen ? "1" : "0") +
+         "\n";
+}
+
+std::string WindowSettingsPath() {
+  const std::string& user = files::UserDir();
+  return user.empty() ? std::string() : user + "/window.cfg";
+}
+
+std::optional<WindowSettings> LoadWindowSettings(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char buffer[512];
+  // A settings file is a few bytes; anything past 4 KiB is not ours.
+  while (text.size() < 4096) {
+    const ssize_t n = read(fd, buffer, sizeof(buffer));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return ParseWindowSettings(text);
+}
+
+bool SaveWindowSettings(const std::string& path, const WindowSettings& settings) {
+  if (path.empty()) return false;
+  const size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0 && !MakeDirs(path.substr(0, slash))) return false;
+  const std::string text = FormatWindowSettings(settings);
+  const std::string temp = path + ".tmp";
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  bool ok = true;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (ok && fsync(fd) != 0) ok = false;
+  if (close(fd) != 0) ok = false;
+  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform::sdl
