@@ -18,16 +18,6 @@ bool Finite(float v) {
   return std::isfinite(v);
 }
 
-// Brings a facing into [0, 360); the same as adding or taking 360 until it fits, but bounded for any
-// finite value.
-float NormalizeAngle(float a) {
-  if (!Finite(a)) return 0.0f;
-  a = std::fmod(a, 360.0f);
-  if (a < 0.0f) a += 360.0f;
-  if (a >= 360.0f) a = 0.0f;
-  return a;
-}
-
 }  // namespace
 
 Creature::Creature() {

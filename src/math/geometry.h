@@ -43,6 +43,9 @@ double AngleTo(float x0, float y0, float x1, float y1);
 inline double AngleTo(const Vec2& from, const Vec2& to) {
   return AngleTo(from.x, from.y, to.x, to.y);
 }
+// Brings an angle into [0, 360), as adding or taking 360 until it fits would, but in bounded time for
+// any value: an infinite or NaN angle becomes 0.
+float NormalizeAngle(float a);
 // Signed turn from a to b in [-180, 180]; positive turns clockwise.
 double AngleDiff(float a, float b);
 // Eight-direction path length: straight steps cost 1, diagonal steps 1.5; no square root.
