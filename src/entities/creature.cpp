@@ -50,10 +50,8 @@ void Creature::Rotate(float delta) {
 
 int32_t Creature::Advance(float distance) {
   if (!(flags & ALIVE)) return 0;
-  int i = WholeDegree(angle);
   Vec2 before = position;
-  position.x = float(position.x + distance * sinTable[i]);
-  position.y = float(position.y - distance * cosTable[i]);
+  position = StepAlong(position, angle, distance);
   if (IsBlocked()) {
     PushOut(before);
     return 1;
@@ -63,10 +61,8 @@ int32_t Creature::Advance(float distance) {
 
 void Creature::Strafe(float distance) {
   if (!(flags & ALIVE)) return;
-  int i = WholeDegree(angle + 90.0f);
   Vec2 before = position;
-  position.x = float(position.x + distance * sinTable[i]);
-  position.y = float(position.y - distance * cosTable[i]);
+  position = StepAlong(position, angle + 90.0f, distance);
   if (IsBlocked()) PushOut(before);
 }
 

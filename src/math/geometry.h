@@ -67,3 +67,8 @@ int WholeDegree(float angle);
 inline Vec2 Direction(int degree) {
   return Vec2(float(sinTable[degree]), float(-cosTable[degree]));
 }
+// Where a step of `distance` pixels along `angle`, taken to the whole degree, leads: how creatures walk.
+inline Vec2 StepAlong(const Vec2& from, float angle, float distance) {
+  const int i = WholeDegree(angle);
+  return Vec2(float(from.x + distance * sinTable[i]), float(from.y - distance * cosTable[i]));
+}
