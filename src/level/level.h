@@ -109,8 +109,8 @@ class Level : public Screen {
   Level();
   ~Level() override;
 
-  // Loads the map file at `path`, replacing everything the Level held. False when the file cannot be
-  // read or is malformed; the Level is then cleared and holds no player.
+  // Loads the map file at `path`, replacing everything the Level held. False when the map or its tile
+  // set cannot be read or is malformed; the Level is then left as it was.
   bool Load(const char* path);
   void Clear();
   void Frame(platform::Display* backBuffer) override;
@@ -192,7 +192,6 @@ class Level : public Screen {
 
  private:
   bool LoadFromBytes(const std::vector<uint8_t>& bytes);
-  bool LoadTileSet(const char* name);
   void DrawTiles(uint16_t* pixels, int pitch);
   void DrawAmmoCounter(uint16_t* pixels, int pitch);
   void DrawMessages(uint16_t* pixels, int pitch);
