@@ -121,7 +121,12 @@ bool LoadTileSet(const char* name, TileSet& tileSet) {
 
 }  // namespace
 
+void AirStrike::SilenceJet() {
+  if (jetSound) jetSound->Stop();
+}
+
 void AirStrike::ResetState() {
+  SilenceJet();
   jet.reset();
   state = 0;
   lastAimPoint = Vec2();
@@ -162,6 +167,7 @@ void Level::Clear() {
   tileSet.reset();
   rubbleCount = 0;
   player.reset();
+  airStrike.SilenceJet();
   airStrike.jet.reset();
   effects.clear();
   projectiles.clear();

@@ -100,8 +100,10 @@ struct AirStrike {
   Vec2 jetVelocity;
   int32_t jetFrames = 0;
   Bomb bombs[10];
-  // Zeroes the fields from the state on (a map load does this).
+  // Zeroes the fields from the state on (a map load does this); a jet still flying falls silent.
   void ResetState();
+  // Stops the jet's loop: it must not play on once its mission is reset, cleared or gone.
+  void SilenceJet();
 };
 
 class Level : public Screen {
