@@ -256,7 +256,8 @@ bool RunPass(int& exitCode) {
     return true;
   }
   if (!game->appActive) {
-    host->Sleep(1);
+    // Nothing runs while the window is in the background: sleep until something happens to it.
+    host->WaitEvent(platform::Host::kWaitForever);
     return true;
   }
   if (game->pendingMenuScript[0]) OpenPendingMenu();

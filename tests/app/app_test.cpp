@@ -176,8 +176,14 @@ TEST_F(AppTest, AnInactiveGameDrawsNothingButHandlesKeys) {
   app::RunPass(code);
   EXPECT_EQ(game->appActive, 0);
   uint64_t frames = app::FramesRun();
+  const uint32_t clock = backend->host->clock;
+  const int waits = backend->host->waits;
   for (int i = 0; i < 50; ++i) app::RunPass(code);
   EXPECT_EQ(app::FramesRun(), frames);
+  // Each pass blocks until the next event instead of polling on: no sleeping and no timeout.
+  EXPECT_EQ(backend->host->waits, waits + 50);
+  EXPECT_EQ(backend->host->lastWaitMs, platform::Host::kWaitForever);
+  EXPECT_EQ(backend->host->clock, clock);
   backend->host->PushKeyDown(13);
   app::RunPass(code);
   EXPECT_EQ(game->gameMode, MODE_MAIN_MENU);
