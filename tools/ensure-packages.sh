@@ -8,6 +8,7 @@ QUARZEL_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   espeak-ng
   xvfb xdotool imagemagick
+  xfonts-base  # the fonts of SDL's message boxes under Xvfb
 )
 
 quarzel_ensure_packages() {
