@@ -326,7 +326,8 @@ void Level::DrawTiles(uint16_t* pixels, int pitch) {
 }
 
 void Level::DrawAmmoCounter(uint16_t* pixels, int pitch) {
-  if (!player || player->animId < 0 || player->animId > 7) return;
+  // Counted are the rounds of the weapon in hand: none in hand, no counter.
+  if (!player || !player->weapon || player->animId < 0 || player->animId > 7) return;
   if (player->animId == SLOT_KNIFE || player->animId == SLOT_DESIGNATOR) return;
   const AmmoStock& a = player->equipment.ammo[player->animId];
   const int32_t w = digits->width, y = 450;
