@@ -9,6 +9,7 @@ QUARZEL_PACKAGES=(
   espeak-ng
   xvfb xdotool imagemagick
   desktop-file-utils appstream x11-xkb-utils
+  xfonts-base  # the fonts of SDL's message boxes under Xvfb
 )
 
 quarzel_ensure_packages() {

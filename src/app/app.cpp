@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "app/game_globals.h"
 #include "entities/player.h"
@@ -135,6 +138,31 @@ bool WriteOptionsFile(uint32_t options) {
 void FatalError(const char* text, const char* caption, int code) {
   if (game && game->host) game->host->MessageBox(text, caption);
   std::exit(code);
+}
+
+std::string MissingContentReport() {
+  // What the start-up below opens: the fonts, the main menu's script and the title's pictures.
+  static const char* const kStartupFiles[] = {
+      "menu\\smallfont.spr", "menu\\smallfont.cnt",  "menu\\tinyfont.spr", "menu\\tinyfont.cnt",
+      "menu\\mainmenu.mnu",  "menu\\background.spr", "menu\\qzllogo.spr",
+  };
+  for (const char* name : kStartupFiles) {
+    std::vector<uint8_t> bytes;
+    if (files::ReadAll(name, bytes)) continue;
+    std::error_code error;
+    std::filesystem::path where = std::filesystem::absolute(
+        files::DataDir().empty() ? std::filesystem::path(".") : std::filesystem::path(files::DataDir()),
+        error);
+    if (error) where = files::DataDir();
+    std::string path = where.lexically_normal().string();
+    if (path.empty() || path.back() != '/') path += '/';
+    for (const char* c = name; *c; ++c) path += *c == '\\' ? '/' : *c;
+    return std::string("The content pack is missing or incomplete:\n") + name +
+           " cannot be opened.\nIt was looked for as " + path +
+           "\nMake the pack with ./play in the source folder, or with\n"
+           "quarzel-content DIR, and start the game with --data DIR.";
+  }
+  return std::string();
 }
 
 bool Startup(platform::BackendFactory& backend, int& exitCode) {
@@ -341,7 +369,8 @@ bool RunPass(int& exitCode) {
     return true;
   }
   if (!game->appActive) {
-    host->Sleep(1);
+    // Nothing runs while the window is in the background: sleep until something happens to it.
+    host->WaitEvent(platform::Host::kWaitForever);
     return true;
   }
   if (game->pendingMenuScript[0]) OpenPendingMenu();

@@ -11,6 +11,9 @@
 
 namespace app {
 
+// The files of the content pack that the start-up opens. When one cannot be opened: a report that names
+// it, says where it was looked for and how to make the pack; empty when all of them can.
+std::string MissingContentReport();
 // Builds the global services in the game's start-up order and shows the title. False when the game
 // cannot start; `exitCode` then holds the code to end with (the reason has been shown).
 bool Startup(platform::BackendFactory& backend, int& exitCode);

@@ -74,6 +74,18 @@ std::string ExecutableDir() {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+// Without its content pack the game could only show a black window: says what is missing, where it was
+// looked for and how to make the pack, in the window's message box when there is one.
+bool ContentPackFound(platform::Host* window) {
+  const std::string missing = app::MissingContentReport();
+  if (missing.empty()) return true;
+  if (window)
+    window->MessageBox(missing.c_str(), "Quarzel");  // which also writes it to the standard error
+  else
+    std::fprintf(stderr, "quarzel: %s\n", missing.c_str());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,6 +168,7 @@ int main(int argc, char** argv) {
     return false;
   };
   if (headless) {
+    if (!ContentPackFound(nullptr)) return 1;
     scriptOptions.afterStartup = startMap;
     if (script.empty()) {
       std::fprintf(stderr, "quarzel: --headless needs --script FILE\n");
@@ -170,6 +183,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::BackendFactory> backend = platform::sdl::MakeSdlBackend(sdl);
   int code = 0;
   if (!app::Startup(*backend, code)) return code;
+  if (!ContentPackFound(game->host)) return 1;
   if (!startMap()) return 1;
   return app::RunMainLoop();
 }

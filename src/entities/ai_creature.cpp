@@ -38,6 +38,20 @@ float Angle(const Vec2& from, const Vec2& to) {
   return float(AngleTo(from, to));
 }
 
+// The turn of TurnToward: at most `step` degrees towards `target`.
+float TurnDelta(float angle, float target, float step) {
+  const float d = float(AngleDiff(angle, target));
+  return d < 0.0f ? std::max(d, -step) : std::min(d, step);
+}
+
+int32_t WithinReach(const Vec2& at, const Vec2& p) {
+  return std::fabs(at.x - p.x) <= 4.0f && std::fabs(at.y - p.y) <= 4.0f;
+}
+
+// How far ahead a walk is followed to see whether it arrives: more than any walk that starts inside
+// the turning circle and arrives takes.
+constexpr int kLookAheadFrames = 90;
+
 // A value from a saved game that the game can compute with: no infinity or NaN, and no magnitude that
 // would overflow a pixel coordinate or keep the angle arithmetic turning for ever.
 bool SaneFloat(float v, float limit = 1.0e7f) {
@@ -122,7 +136,7 @@ void AiCreature::Act() {
     case STATE_PATROL:
       if (waypoint) {
         float left = TurnToward(wantedAngle, 5.0f);
-        if (std::fabs(left) <= 90.0f) {
+        if (std::fabs(left) <= 90.0f && !WouldCircle(waypoint->position, 5.0f, 1.0f, true)) {
           Advance(1.0f);
           if (Reached(waypoint->position)) {
             Level* level = game->level.get();
@@ -156,14 +170,51 @@ void AiCreature::Act() {
 }
 
 float AiCreature::TurnToward(float a, float step) {
-  float d = float(AngleDiff(angle, a));
-  if (d < 0.0f) Rotate(std::max(d, -step));
-  if (d > 0.0f) Rotate(std::min(d, step));
+  const float turn = TurnDelta(angle, a, step);
+  if (turn != 0.0f) Rotate(turn);
   return float(AngleDiff(angle, a));
 }
 
 int32_t AiCreature::Reached(const Vec2& p) const {
-  return std::fabs(position.x - p.x) <= 4.0f && std::fabs(position.y - p.y) <= 4.0f;
+  return WithinReach(position, p);
+}
+
+bool AiCreature::WouldCircle(const Vec2& goal, float turn, float step, bool patrol) const {
+  if (Reached(goal)) return false;
+  // Turning at full rate while it steps, the creature runs a circle of radius step / turn (in radians)
+  // that touches its heading. A goal at distance d, off the heading by b, lies inside that circle when
+  // d < 2 r sin |b|. From outside, the turn brings the goal ahead and the walk arrives; from inside it
+  // never comes ahead, and unless the way round passes within reach of it the creature circles for ever.
+  constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+  const double off = AngleDiff(angle, Angle(position, goal)) * kRadiansPerDegree;
+  const double radius = double(step) / (double(turn) * kRadiansPerDegree);
+  const double distance = std::hypot(double(goal.x) - position.x, double(goal.y) - position.y);
+  if (distance >= 2.0 * radius * std::fabs(std::sin(off))) return false;
+
+  // Inside: follow the walk as it always went (this frame's turn is made) and see whether it passes
+  // within reach. Such walks keep their course; only those that would go round for good turn instead.
+  Vec2 at = position;
+  float facing = angle;
+  float wanted = wantedAngle;
+  uint32_t tick = game->gameTicks, nextAim = nextThinkTick;
+  for (int frame = 0; frame < kLookAheadFrames; ++frame) {
+    if (frame > 0) {
+      float heading = Angle(at, goal);
+      if (patrol) {
+        tick += 1;
+        if (tick >= nextAim) {
+          wanted = heading;
+          nextAim = tick + 10;
+        }
+        heading = wanted;
+      }
+      facing = NormalizeAngle(facing + TurnDelta(facing, heading, turn));
+      if (std::fabs(AngleDiff(facing, heading)) > 90.0) continue;
+    }
+    at = StepAlong(at, facing, step);
+    if (WithinReach(at, goal)) return false;
+  }
+  return true;
 }
 
 void AiCreature::LookForPlayer() {
@@ -248,7 +299,7 @@ int32_t AiCreature::FollowPath() {
     p = TileCentre(path.front());
   }
   float left = TurnToward(Angle(position, p), 7.0f);
-  if (std::fabs(left) <= 90.0f) Advance(1.5f);
+  if (std::fabs(left) <= 90.0f && !WouldCircle(p, 7.0f, 1.5f, false)) Advance(1.5f);
   return 0;
 }
 

@@ -50,6 +50,10 @@ class AiCreature : public Creature {
   // Turns towards `target` by at most `step` degrees; the angle still missing afterwards.
   float TurnToward(float target, float step);
   int32_t Reached(const Vec2& p) const;
+  // Whether a step now would only carry the creature round `goal` (turning `turn` degrees and stepping
+  // `step` pixels a frame) instead of to it; it then turns on the spot. `patrol`: the walk heads for the
+  // wanted angle, aimed at the goal at each decision, instead of for the goal itself.
+  bool WouldCircle(const Vec2& goal, float turn, float step, bool patrol) const;
   Creature* SeePlayer();
   int32_t CanSee(const Vec2& p);
   void FaceTo(float a, int32_t count);

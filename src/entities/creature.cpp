@@ -18,16 +18,6 @@ bool Finite(float v) {
   return std::isfinite(v);
 }
 
-// Brings a facing into [0, 360); the same as adding or taking 360 until it fits, but bounded for any
-// finite value.
-float NormalizeAngle(float a) {
-  if (!Finite(a)) return 0.0f;
-  a = std::fmod(a, 360.0f);
-  if (a < 0.0f) a += 360.0f;
-  if (a >= 360.0f) a = 0.0f;
-  return a;
-}
-
 }  // namespace
 
 Creature::Creature() {
@@ -60,10 +50,8 @@ void Creature::Rotate(float delta) {
 
 int32_t Creature::Advance(float distance) {
   if (!(flags & ALIVE)) return 0;
-  int i = WholeDegree(angle);
   Vec2 before = position;
-  position.x = float(position.x + distance * sinTable[i]);
-  position.y = float(position.y - distance * cosTable[i]);
+  position = StepAlong(position, angle, distance);
   if (IsBlocked()) {
     PushOut(before);
     return 1;
@@ -73,10 +61,8 @@ int32_t Creature::Advance(float distance) {
 
 void Creature::Strafe(float distance) {
   if (!(flags & ALIVE)) return;
-  int i = WholeDegree(angle + 90.0f);
   Vec2 before = position;
-  position.x = float(position.x + distance * sinTable[i]);
-  position.y = float(position.y - distance * cosTable[i]);
+  position = StepAlong(position, angle + 90.0f, distance);
   if (IsBlocked()) PushOut(before);
 }
 

@@ -97,7 +97,9 @@ const char* Player::ToggleSilencer() {
 
 void Player::Draw(uint16_t* pixels, int pitch, int height) {
   Level* level = game->level.get();
-  if ((flags & ALIVE) && level) {
+  // The aim marks belong to the weapon in hand; with none (the body still shows the first slot's pose)
+  // there is nothing to aim.
+  if ((flags & ALIVE) && level && weapon) {
     const int a = WholeDegree(angle);
     const Vec2 dir = Direction(a);
     auto screenX = [&](const Vec2& p) { return RoundToInt(p.x - level->camera.x); };

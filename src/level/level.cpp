@@ -97,9 +97,38 @@ bool ParseMap(const std::vector<uint8_t>& bytes, MapFile& map) {
   return true;
 }
 
+// Reads the tile set named by a map into `tileSet`; false when the file cannot be read.
+bool LoadTileSet(const char* name, TileSet& tileSet) {
+  std::vector<uint8_t> bytes;
+  if (!files::IsSafeName(name) || !files::ReadAll(name, bytes)) return false;
+  ByteReader in(bytes);
+  int32_t count = 0;
+  if (!in.I32(count) || count < 1) return true;  // an empty tile set: every tile is without a type
+  for (int32_t i = 0; i < count && in.Remaining() >= kTileTypeBytes; ++i) {
+    char spriteName[33];
+    TileType t;
+    in.FixedString(spriteName, 32);
+    in.I32(t.frame);
+    in.U32(t.flags);
+    // A tile picture is a column of 32 x 32 images; a sprite of another shape, or a frame it does not
+    // have, leaves the tile without a picture instead of reading past the pixels.
+    Sprite* s = tileSet.cache.Get(std::string(spriteName));
+    if (s && s->width == 32 && t.frame >= 0 &&
+        (int64_t(t.frame) + 1) * 32 <= int64_t(s->height) * s->frameCount)
+      t.sprite = s;
+    tileSet.types.push_back(t);
+  }
+  return true;
+}
+
 }  // namespace
 
+void AirStrike::SilenceJet() {
+  if (jetSound) jetSound->Stop();
+}
+
 void AirStrike::ResetState() {
+  SilenceJet();
   jet.reset();
   state = 0;
   lastAimPoint = Vec2();
@@ -132,9 +161,15 @@ Level::~Level() {
 
 void Level::Clear() {
   grid.clear();
+  // No sizes without a grid: the tile drawing and the tile queries go by them.
+  rows = 0;
+  columns = 0;
+  pixelWidth = 0;
+  pixelHeight = 0;
   tileSet.reset();
   rubbleCount = 0;
   player.reset();
+  airStrike.SilenceJet();
   airStrike.jet.reset();
   effects.clear();
   projectiles.clear();
@@ -143,41 +178,23 @@ void Level::Clear() {
   target = nullptr;
 }
 
-bool Level::LoadTileSet(const char* name) {
-  std::vector<uint8_t> bytes;
-  if (!files::IsSafeName(name) || !files::ReadAll(name, bytes)) return false;
-  ByteReader in(bytes);
-  int32_t count = 0;
-  if (!in.I32(count) || count < 1) return true;  // an empty tile set: every tile is without a type
-  for (int32_t i = 0; i < count && in.Remaining() >= kTileTypeBytes; ++i) {
-    char spriteName[33];
-    TileType t;
-    in.FixedString(spriteName, 32);
-    in.I32(t.frame);
-    in.U32(t.flags);
-    // A tile picture is a column of 32 x 32 images; a sprite of another shape, or a frame it does not
-    // have, leaves the tile without a picture instead of reading past the pixels.
-    Sprite* s = tileSet->cache.Get(std::string(spriteName));
-    if (s && s->width == 32 && t.frame >= 0 &&
-        (int64_t(t.frame) + 1) * 32 <= int64_t(s->height) * s->frameCount)
-      t.sprite = s;
-    tileSet->types.push_back(t);
-  }
-  return true;
-}
-
 bool Level::Load(const char* path) {
-  Clear();
-  result = RESULT_RUNNING;
-  tileSet = std::make_unique<TileSet>();
-  airStrike.ResetState();
+  // The whole map and its tile set are read and checked first: a file that fails anywhere leaves the
+  // running mission as it was.
   std::vector<uint8_t> bytes;
   if (!path || !files::ReadAll(path, bytes)) return false;
+  MapFile map;
+  if (!ParseMap(bytes, map)) return false;
+  auto newTileSet = std::make_unique<TileSet>();
+  if (!LoadTileSet(map.tileSet, *newTileSet)) return false;
+
+  Clear();
+  result = RESULT_RUNNING;
+  tileSet = std::move(newTileSet);
+  airStrike.ResetState();
   size_t n = strnlen(path, sizeof(mapName) - 1);
   std::memcpy(mapName, path, n);
   mapName[n] = 0;
-  MapFile map;
-  if (!ParseMap(bytes, map)) return false;
   grid.assign(map.grid, map.grid + size_t(map.width) * map.height);
   columns = map.width;
   rows = map.height;
@@ -185,10 +202,6 @@ bool Level::Load(const char* path) {
   pixelHeight = rows * 32;
   game->gameTicks = 0;
   game->cheatFlags = 0;
-  if (!LoadTileSet(map.tileSet)) {
-    Clear();
-    return false;
-  }
   for (size_t i = 0; i < map.placements.size(); ++i) {
     const Placement& p = map.placements[i];
     std::unique_ptr<AiCreature> c = CreateCreature(p.kind);
@@ -326,7 +339,8 @@ void Level::DrawTiles(uint16_t* pixels, int pitch) {
 }
 
 void Level::DrawAmmoCounter(uint16_t* pixels, int pitch) {
-  if (!player || player->animId < 0 || player->animId > 7) return;
+  // Counted are the rounds of the weapon in hand: none in hand, no counter.
+  if (!player || !player->weapon || player->animId < 0 || player->animId > 7) return;
   if (player->animId == SLOT_KNIFE || player->animId == SLOT_DESIGNATOR) return;
   const AmmoStock& a = player->equipment.ammo[player->animId];
   const int32_t w = digits->width, y = 450;

@@ -100,8 +100,10 @@ struct AirStrike {
   Vec2 jetVelocity;
   int32_t jetFrames = 0;
   Bomb bombs[10];
-  // Zeroes the fields from the state on (a map load does this).
+  // Zeroes the fields from the state on (a map load does this); a jet still flying falls silent.
   void ResetState();
+  // Stops the jet's loop: it must not play on once its mission is reset, cleared or gone.
+  void SilenceJet();
 };
 
 // The agent never comes closer to a screen edge than this while the camera follows it.
@@ -113,8 +115,8 @@ class Level : public Screen {
   Level();
   ~Level() override;
 
-  // Loads the map file at `path`, replacing everything the Level held. False when the file cannot be
-  // read or is malformed; the Level is then cleared and holds no player.
+  // Loads the map file at `path`, replacing everything the Level held. False when the map or its tile
+  // set cannot be read or is malformed; the Level is then left as it was.
   bool Load(const char* path);
   void Clear();
   void Frame(platform::Display* backBuffer) override;
@@ -210,7 +212,6 @@ class Level : public Screen {
 
  private:
   bool LoadFromBytes(const std::vector<uint8_t>& bytes);
-  bool LoadTileSet(const char* name);
   void DrawTiles(uint16_t* pixels, int pitch);
   void DrawAmmoCounter(uint16_t* pixels, int pitch);
   void DrawMessages(uint16_t* pixels, int pitch);

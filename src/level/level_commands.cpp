@@ -113,9 +113,7 @@ void Level::RunConsole() {
   if (!*name || std::strpbrk(name, "\\/:") || std::strstr(name, "..")) return;
   std::string path = std::string("maps\\") + name + ".map";
   if (path.size() > 63 || !files::Exists(path)) return;
-  MissionInfo check;
-  if (!ReadMissionInfo(path.c_str(), check)) return;  // not a map: the running mission goes on
-  Load(path.c_str());
+  Load(path.c_str());  // a map that cannot be loaded leaves the running mission as it was
 }
 
 void Level::CreatureProbe() {

@@ -44,11 +44,18 @@ double AngleTo(float x0, float y0, float x1, float y1) {
   return a + 360.0;
 }
 
+float NormalizeAngle(float a) {
+  if (!std::isfinite(a)) return 0.0f;
+  // fmod is exact, so this gives the very value that repeated steps of 360 would reach.
+  a = std::fmod(a, 360.0f);
+  if (a < 0.0f) a += 360.0f;
+  if (a >= 360.0f) a -= 360.0f;  // a tiny negative angle rounds up to 360 above
+  return a;
+}
+
 double AngleDiff(float a, float b) {
-  while (a < 0.0f) a += 360.0f;
-  while (a >= 360.0f) a -= 360.0f;
-  while (b < 0.0f) b += 360.0f;
-  while (b >= 360.0f) b -= 360.0f;
+  a = NormalizeAngle(a);
+  b = NormalizeAngle(b);
   if (a == b) return 0.0;
   double d = double(b) - double(a);
   if (std::fabs(d) <= 180.0) return d;

@@ -43,6 +43,9 @@ double AngleTo(float x0, float y0, float x1, float y1);
 inline double AngleTo(const Vec2& from, const Vec2& to) {
   return AngleTo(from.x, from.y, to.x, to.y);
 }
+// Brings an angle into [0, 360), as adding or taking 360 until it fits would, but in bounded time for
+// any value: an infinite or NaN angle becomes 0.
+float NormalizeAngle(float a);
 // Signed turn from a to b in [-180, 180]; positive turns clockwise.
 double AngleDiff(float a, float b);
 // Eight-direction path length: straight steps cost 1, diagonal steps 1.5; no square root.
@@ -63,4 +66,9 @@ int WholeDegree(float angle);
 // The unit step of a whole-degree angle: (sin, -cos), so 0 points up.
 inline Vec2 Direction(int degree) {
   return Vec2(float(sinTable[degree]), float(-cosTable[degree]));
+}
+// Where a step of `distance` pixels along `angle`, taken to the whole degree, leads: how creatures walk.
+inline Vec2 StepAlong(const Vec2& from, float angle, float distance) {
+  const int i = WholeDegree(angle);
+  return Vec2(float(from.x + distance * sinTable[i]), float(from.y - distance * cosTable[i]));
 }

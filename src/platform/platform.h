@@ -102,9 +102,10 @@ class Host {
   virtual ~Host() = default;
   // Takes the next waiting event; false when none waits.
   virtual bool PollEvent(Event& event) = 0;
-  // Blocks until an event waits or `timeoutMs` milliseconds passed (whichever comes first). A backend
-  // that cannot wait returns at once.
+  // Blocks until an event waits or `timeoutMs` milliseconds passed (whichever comes first); with
+  // kWaitForever, until an event waits. A backend that cannot wait returns at once.
   virtual void WaitEvent(uint32_t timeoutMs) = 0;
+  static constexpr uint32_t kWaitForever = 0xFFFFFFFF;
   // Queues a Quit event that ends the main loop with `code` when it is taken.
   virtual void PostQuit(int code) = 0;
   // Milliseconds since some fixed start; wraps around like any 32-bit tick count.

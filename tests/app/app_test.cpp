@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "app/game_globals.h"
 #include "fixtures/fixtures.h"
@@ -177,8 +179,14 @@ TEST_F(AppTest, AnInactiveGameDrawsNothingButHandlesKeys) {
   app::RunPass(code);
   EXPECT_EQ(game->appActive, 0);
   uint64_t frames = app::FramesRun();
+  const uint32_t clock = backend->host->clock;
+  const int waits = backend->host->waits;
   for (int i = 0; i < 50; ++i) app::RunPass(code);
   EXPECT_EQ(app::FramesRun(), frames);
+  // Each pass blocks until the next event instead of polling on: no sleeping and no timeout.
+  EXPECT_EQ(backend->host->waits, waits + 50);
+  EXPECT_EQ(backend->host->lastWaitMs, platform::Host::kWaitForever);
+  EXPECT_EQ(backend->host->clock, clock);
   backend->host->PushKeyDown(13);
   app::RunPass(code);
   EXPECT_EQ(game->gameMode, MODE_MAIN_MENU);
@@ -224,6 +232,34 @@ TEST_F(AppTest, ResetCampaignStartsWithKnifeGrenadesAndMoney) {
   EXPECT_EQ(w[25], 600u);
   EXPECT_EQ(w[26], 0x01010101u);  // missions 0..3 locked
   EXPECT_EQ(w[33], 0x00000101u);  // missions 28, 29 locked, bytes 134 and 135 zero
+}
+
+TEST_F(AppTest, AMissingContentPackIsReportedByTheFileAndWhereItWasLookedFor) {
+  files::ClearMemoryFiles();  // only what lies on disk counts here
+  const std::string pack = dir.File("pack");
+  files::SetDataDir(pack);
+  const char* const startup[] = {"smallfont.spr", "smallfont.cnt",  "tinyfont.spr", "tinyfont.cnt",
+                                 "mainmenu.mnu",  "background.spr", "qzllogo.spr"};
+  // An empty folder names the first file; a pack without one of them names that one.
+  std::string report = app::MissingContentReport();
+  EXPECT_NE(report.find("menu\\smallfont.spr cannot be opened"), std::string::npos) << report;
+  EXPECT_NE(report.find(pack + "/menu/smallfont.spr"), std::string::npos) << report;
+  EXPECT_NE(report.find("./play"), std::string::npos) << report;
+  EXPECT_NE(report.find("quarzel-content DIR"), std::string::npos) << report;
+  std::filesystem::create_directories(pack + "/Menu");  // names match without regard to case
+  for (const char* name : startup)
+    if (std::string(name) != "qzllogo.spr") std::ofstream(pack + "/Menu/" + name) << "x";
+  report = app::MissingContentReport();
+  EXPECT_NE(report.find("menu\\qzllogo.spr cannot be opened"), std::string::npos) << report;
+  EXPECT_EQ(report.find("smallfont"), std::string::npos) << report;
+  std::ofstream(pack + "/Menu/QZLLOGO.SPR") << "x";
+  EXPECT_EQ(app::MissingContentReport(), "");
+
+  // With no folder given, the working folder is where it looks.
+  files::SetDataDir("");
+  report = app::MissingContentReport();
+  EXPECT_NE(report.find(std::filesystem::current_path().string() + "/menu/smallfont.spr"), std::string::npos)
+      << report;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -256,5 +257,74 @@ TEST_F(E2eGame, MissionFromTheCommandLineWalksOnUpAndFiresOnCtrl) {
                                                    << game_->Log();
 }
 
+// A content pack that is not where --data points is named in the report: the file and where it was
+// looked for.
+::testing::AssertionResult ReportsTheMissingPack(const std::string& log, const std::string& folder) {
+  for (const std::string& piece :
+       {"menu\\smallfont.spr cannot be opened"s, folder + "/menu/smallfont.spr"s, "quarzel-content DIR"s})
+    if (log.find(piece) == std::string::npos)
+      return ::testing::AssertionFailure() << "no \"" << piece << "\" in the game's output:\n" << log;
+  return ::testing::AssertionSuccess();
+}
+
+// Without its pack the game says so and ends with an error instead of opening a black window: headless,
+// and on a display nobody sees (where it shows no box that would wait for ever).
+TEST(E2eContent, AMissingPackIsReportedAndTheGameEnds) {
+  TempDir dir;
+  ASSERT_TRUE(dir.Ok()) << "no temporary folder";
+  const std::string empty = dir.File("empty");
+  std::filesystem::create_directories(empty);
+  ASSERT_TRUE(WriteFile(dir.File("script.txt"), "wait 1\n"));
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+  } runs[] = {{"headless", {"--headless", "--script", dir.File("script.txt")}},
+              {"windowed on an invisible display", {}}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.name);
+    std::vector<std::string> argv = {QUARZEL_GAME_BINARY, "--data", empty, "--user-dir", dir.File("user")};
+    argv.insert(argv.end(), run.args.begin(), run.args.end());
+    RunResult r = e2e::Run(argv,
+                           EnvironmentWith({{"SDL_VIDEODRIVER", "dummy"},
+                                            {"SDL_AUDIODRIVER", "dummy"},
+                                            {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}}),
+                           Millis(20000));
+    ASSERT_TRUE(r.status) << "the game still runs without its pack";
+    EXPECT_TRUE(r.status->exited && r.status->code == 1) << r.status->Describe() << "\n" << r.err;
+    EXPECT_TRUE(ReportsTheMissingPack(r.err, empty));
+  }
+}
+
+TEST_F(E2eGame, AMissingPackIsShownInAMessageBoxUntilItIsClosed) {
+  const std::string empty = dir_.File("empty");
+  std::filesystem::create_directories(empty);
+  game_ = std::make_unique<GameWindow>(*x_, dir_);
+  std::string error;
+  ASSERT_TRUE(game_->Launch({"--data", empty}, &error)) << error;
+  // The box is a visible window besides the root and the game's own 640x480 one, and it shows a
+  // picture; the game waits for it to be closed.
+  const std::vector<std::string> env = EnvironmentWith({{"DISPLAY", x_->Display()}});
+  std::string box;
+  for (const auto deadline = Clock::now() + kPictureTimeout; box.empty() && Clock::now() < deadline;) {
+    ASSERT_FALSE(game_->WaitExit(Millis(100))) << "the game ended without a message box; its log:\n"
+                                               << game_->Log();
+    RunResult windows =
+        e2e::Run({"xdotool", "search", "--onlyvisible", "--maxdepth", "1", ""}, env, Millis(5000));
+    std::stringstream ids(windows.out);
+    for (std::string id; box.empty() && ids >> id;) {
+      RunResult shot = e2e::Run({"import", "-window", id, "png:-"}, env, Millis(10000));
+      std::optional<Image> image = shot.Ok() ? Image::FromPng(shot.out) : std::nullopt;
+      if (!image || (image->Width() == 640 && image->Height() == 480) || image->Width() >= 1280) continue;
+      if (CountBright(*image, Rect{0, 0, image->Width(), image->Height()}, 40) > 0) box = id;
+    }
+  }
+  ASSERT_FALSE(box.empty()) << "no message box showed; the game's log:\n" << game_->Log();
+  ASSERT_TRUE(e2e::Run({"xdotool", "windowfocus", "--sync", box}, env, Millis(5000)).Ok());
+  ASSERT_TRUE(game_->HoldKey("Return"));
+  std::optional<ExitStatus> status = game_->WaitExit(Millis(20000));
+  ASSERT_TRUE(status) << "the game still runs after its message box was closed; its log:\n" << game_->Log();
+  EXPECT_TRUE(status->exited && status->code == 1) << status->Describe() << "; its log:\n" << game_->Log();
+  EXPECT_TRUE(ReportsTheMissingPack(game_->Log(), empty));
+}
 }  // namespace
 }  // namespace e2e

@@ -2,6 +2,7 @@
 // cone and the saved record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -292,6 +293,112 @@ TEST_F(AiTest, FollowPathWalksTheTilesInOrderAndReportsTheEnd) {
   EXPECT_EQ(reached[2], TilePos(6, 6));
   EXPECT_TRUE(c.Reached(TileCentre(6, 6)));
   EXPECT_EQ(c.FollowPath(), 1);
+}
+
+// Walking to a node or a waypoint, from anywhere round it and facing any way. A creature that turns at
+// a fixed rate while it steps is carried round a goal that lies inside its turning circle, and unless
+// that way round passes within reach of the goal it circles for good. Every start of the sweeps must
+// arrive within a few seconds, and every walk that arrived by turning while it stepped must go exactly
+// as it did.
+class ArrivalTest : public AiTest {
+ protected:
+  struct Start {
+    float dx, dy, facing;
+  };
+  // Starts round the goal on a 4-pixel grid out to a tile's width (those already there left out), each
+  // with a facing every 15 degrees.
+  static std::vector<Start> StartsRound() {
+    std::vector<Start> starts;
+    for (int dy = -32; dy <= 32; dy += 4)
+      for (int dx = -32; dx <= 32; dx += 4)
+        for (int facing = 0; facing < 360; facing += 15)
+          if (std::abs(dx) > 4 || std::abs(dy) > 4) starts.push_back({float(dx), float(dy), float(facing)});
+    return starts;
+  }
+  static std::string Describe(const Start& s) {
+    return "start (" + std::to_string(int(s.dx)) + "," + std::to_string(int(s.dy)) + ") facing " +
+           std::to_string(int(s.facing));
+  }
+
+  // Open floor east of the room's wall, a tile away from every wall.
+  const TilePos goal{11, 4};
+};
+
+TEST_F(ArrivalTest, PathWalkingArrivesFromEveryStartRoundTheNode) {
+  LoadRoom();
+  AiCreature& c = npc(0);
+  const Vec2 centre = TileCentre(goal);
+  int failures = 0, slowest = 0;
+  for (const Start& s : StartsRound()) {
+    // The walk that only ever turns while it steps.
+    c.position = centre + Vec2(s.dx, s.dy);
+    c.angle = s.facing;
+    std::vector<Vec2> plain;
+    while (!c.Reached(centre) && plain.size() < 200) {
+      if (std::fabs(c.TurnToward(float(AngleTo(c.position, centre)), 7.0f)) <= 90.0f) c.Advance(1.5f);
+      plain.push_back(c.position);
+    }
+    const bool plainArrived = c.Reached(centre);
+
+    c.state = STATE_SEARCH;
+    c.path = {goal};
+    c.pathGoal = goal;
+    c.position = centre + Vec2(s.dx, s.dy);
+    c.angle = s.facing;
+    std::vector<Vec2> walked;
+    while (c.FollowPath() == 0 && walked.size() < 200) walked.push_back(c.position);
+    slowest = std::max(slowest, int(walked.size()));
+    const bool wrong = !c.path.empty() || (plainArrived && walked != plain);
+    if (wrong && ++failures <= 5)
+      ADD_FAILURE() << Describe(s) << (c.path.empty() ? ": left its old way" : ": never arrives");
+  }
+  EXPECT_EQ(failures, 0);
+  // Turning round on the spot (26 frames at most) and a straight walk of under 46 pixels.
+  EXPECT_LE(slowest, 60);
+}
+
+TEST_F(ArrivalTest, PatrolArrivesAtItsWaypointFromEveryStartRoundIt) {
+  LoadMap(kAiRoom, 1, 7, {{KIND_TERRORIST1, 3, 4, 90, "a"}}, {{"a", goal.x, goal.y, "b"}, {"b", 3, 1, "a"}});
+  game->cheatFlags = CHEAT_INVISIBLE;  // nothing but the route matters here
+  AiCreature& c = npc(0);
+  Waypoint* a = level().FindWaypoint("a");
+  auto begin = [&](const Start& s) {
+    c.state = STATE_PATROL;
+    c.waypoint = a;
+    c.position = a->position + Vec2(s.dx, s.dy);
+    c.angle = s.facing;
+    c.nextThinkTick = game->gameTicks;  // the walk starts with a decision, as after any change of state
+  };
+  int failures = 0, slowest = 0;
+  for (const Start& s : StartsRound()) {
+    // The walk that only ever turns while it steps, aiming anew at each decision.
+    begin(s);
+    std::vector<Vec2> plain;
+    bool plainArrived = false;
+    while (!plainArrived && plain.size() < 300) {
+      if (game->gameTicks >= c.nextThinkTick) c.Think();
+      if (std::fabs(c.TurnToward(c.wantedAngle, 5.0f)) <= 90.0f) {
+        c.Advance(1.0f);
+        plainArrived = c.Reached(a->position);
+      }
+      game->gameTicks += 1;
+      plain.push_back(c.position);
+    }
+
+    begin(s);
+    std::vector<Vec2> walked;
+    while (c.waypoint == a && walked.size() < 300) {
+      Step(c);
+      walked.push_back(c.position);
+    }
+    slowest = std::max(slowest, int(walked.size()));
+    const bool wrong = c.waypoint == a || (plainArrived && walked != plain);
+    if (wrong && ++failures <= 5)
+      ADD_FAILURE() << Describe(s) << (c.waypoint != a ? ": left its old way" : ": never arrives");
+  }
+  EXPECT_EQ(failures, 0);
+  // Turning round (36 frames), waiting for the next decision and a walk of under 46 pixels.
+  EXPECT_LE(slowest, 100);
 }
 
 TEST_F(AiTest, EmptyMagazineReloadsAfterFifteenEmptyChecks) {

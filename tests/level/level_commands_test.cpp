@@ -100,11 +100,24 @@ TEST_F(CommandsTest, TheMapCommandTakesPlainNamesOfMapsThatExist) {
   files::PutMemoryFile("maps\\other.map", fixtures::MapBytes(other));
   files::PutMemoryFile("secret.map", fixtures::MapBytes(other));
   files::PutMemoryFile("maps\\broken.map", fixtures::Bytes("GRID"));
-  for (const char* bad :
-       {"MAP ..\\secret", "MAP ../secret", "MAP sub\\other", "MAP missing", "MAP broken", "MAPother"}) {
+  // Maps whose header and mission block are sound but that fail further on.
+  MapSpec noTiles = other;
+  noTiles.tileSet = "missing.til";
+  files::PutMemoryFile("maps\\notiles.map", fixtures::MapBytes(noTiles));
+  std::vector<uint8_t> cut = fixtures::MapBytes(other);
+  cut.resize(cut.size() - 30);
+  files::PutMemoryFile("maps\\cut.map", cut);
+  MapSpec offGrid = other;
+  offGrid.creatures = {{0, 99, 2, 0, ""}};
+  files::PutMemoryFile("maps\\offgrid.map", fixtures::MapBytes(offGrid));
+  game->cheatFlags = CHEAT_INVISIBLE;
+  for (const char* bad : {"MAP ..\\secret", "MAP ../secret", "MAP sub\\other", "MAP missing", "MAP broken",
+                          "MAPother", "MAP notiles", "MAP cut", "MAP offgrid"}) {
     Console(bad);
     EXPECT_EQ(level().columns, 24) << bad;
-    EXPECT_NE(level().player, nullptr);
+    EXPECT_NE(level().player, nullptr) << bad;
+    EXPECT_EQ(level().creatures.size(), 1u) << bad;
+    EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE)) << bad;
   }
   Console("map other");
   EXPECT_EQ(level().columns, 30);

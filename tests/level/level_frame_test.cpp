@@ -10,6 +10,7 @@
 #include "gfx/font.h"
 #include "level/level.h"
 #include "platform/virtual_keys.h"
+#include "weapons/weapon.h"
 
 namespace {
 
@@ -154,17 +155,35 @@ TEST_F(FrameTest, MessagesAreUpperCasedFourAtATimeAndExpire) {
   EXPECT_NE(display.Pixel(21, 402), PackColour(64, 64, 64));
 }
 
-TEST_F(FrameTest, TheAmmunitionCounterIsHiddenForTheKnife) {
+TEST_F(FrameTest, TheAmmunitionCounterAndAimMarkFollowTheWeaponHeld) {
+  // A fresh campaign owns no pistol: the mission starts with nothing in hand.
   ASSERT_TRUE(Load(Big()));
   Level& l = level();
-  l.player->equipment.owned[0] = l.player->equipment.owned[2] = 1;
-  l.player->CreateWeapon(0);
-  Frames(1);
-  uint16_t green = PackColour(0, 255, 0);
-  EXPECT_EQ(display.Pixel(9, 451), green);
-  l.player->CreateWeapon(2);
-  Frames(1);
-  EXPECT_NE(display.Pixel(9, 451), green);
+  Player& p = *l.player;
+  ASSERT_EQ(p.weapon, nullptr);
+  p.equipment.owned[SLOT_PISTOL] = p.equipment.owned[SLOT_KNIFE] = 1;
+  const uint16_t counter = PackColour(0, 255, 0), mark = PackColour(0, 200, 0);
+  const uint16_t floor = PackColour(64, 64, 64);
+  // The pistol's cross-hair lies 100 pixels ahead of the player (facing down).
+  auto markPixel = [&] {
+    return display.Pixel(RoundToInt(p.position.x - l.camera.x), RoundToInt(p.position.y + 100 - l.camera.y));
+  };
+  const struct {
+    const char* held;
+    int slot;  // -1: none
+    bool counterShown, markShown;
+  } rows[] = {{"nothing", -1, false, false},
+              {"the pistol", SLOT_PISTOL, true, true},
+              {"the knife", SLOT_KNIFE, false, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.held);
+    if (row.slot >= 0) {
+      ASSERT_EQ(p.CreateWeapon(uint32_t(row.slot)), 1);
+    }
+    Frames(1);
+    EXPECT_EQ(display.Pixel(9, 451) == counter, row.counterShown);
+    EXPECT_EQ(markPixel(), row.markShown ? mark : floor);
+  }
 }
 
 TEST_F(FrameTest, HeldKeysSteerThePlayer) {

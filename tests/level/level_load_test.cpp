@@ -111,6 +111,72 @@ TEST_F(LevelLoadTest, AFileCutAnywhereIsRefusedAndTheFrameStillRuns) {
   EXPECT_TRUE(level().Load("maps\\whole.map"));
 }
 
+TEST_F(LevelLoadTest, AMapThatCannotBeLoadedLeavesTheRunningMissionAlone) {
+  MapSpec m = Room();
+  m.creatures = {{0, 1, 1, 0, "a"}};
+  m.waypoints = {{"a", 1, 3, "a"}};
+  ASSERT_TRUE(Load(m));
+  Level& l = level();
+  const Player* player = l.player.get();
+  const AiCreature* creature = l.creatures[0].get();
+  game->cheatFlags = CHEAT_INVULNERABLE;
+  game->gameTicks = 500;
+
+  MapSpec other = Room();
+  other.rows.assign(6, std::string(10, '.'));
+  MapSpec noTiles = other;
+  noTiles.tileSet = "missing.til";
+  MapSpec offGrid = other;
+  offGrid.creatures = {{0, 1, 1, 0, ""}, {0, 40, 1, 0, ""}};
+  MapSpec version3 = other;
+  version3.version = 3;
+  std::vector<uint8_t> cutWaypoints = fixtures::MapBytes(other);
+  cutWaypoints.resize(cutWaypoints.size() - 2);
+  other.waypoints = {{"x", 2, 2, ""}};
+  std::vector<uint8_t> halfWaypoint = fixtures::MapBytes(other);
+  halfWaypoint.resize(halfWaypoint.size() - 20);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } broken[] = {
+      {"a missing tile set", fixtures::MapBytes(noTiles)},
+      {"a creature off the grid", fixtures::MapBytes(offGrid)},
+      {"version 3", fixtures::MapBytes(version3)},
+      {"the waypoint count cut", cutWaypoints},
+      {"a waypoint cut in half", halfWaypoint},
+  };
+  for (const auto& b : broken) {
+    SCOPED_TRACE(b.name);
+    files::PutMemoryFile("maps\broken.map", b.bytes);
+    EXPECT_FALSE(l.Load("maps\broken.map"));
+    EXPECT_EQ(l.columns, 8);
+    EXPECT_EQ(l.rows, 5);
+    EXPECT_EQ(l.grid.size(), 40u);
+    EXPECT_EQ(l.player.get(), player);
+    ASSERT_EQ(l.creatures.size(), 1u);
+    EXPECT_EQ(l.creatures[0].get(), creature);
+    EXPECT_EQ(l.creatures[0]->waypoint, l.waypoints[0].get());
+    EXPECT_FALSE(l.tileSet->types.empty());
+    EXPECT_STREQ(l.mapName, "maps\\test.map");
+    EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVULNERABLE));
+    EXPECT_EQ(game->gameTicks, 500u);
+  }
+  Frames(2);
+}
+
+TEST_F(LevelLoadTest, AClearedLevelHasNoGridToDraw) {
+  MapSpec m = Room();
+  m.rows.assign(30, std::string(40, '.'));
+  ASSERT_TRUE(Load(m));
+  level().Clear();
+  ASSERT_EQ(level().columns, 0);
+  ASSERT_EQ(level().rows, 0);
+  EXPECT_EQ(level().pixelWidth, 0);
+  EXPECT_EQ(level().pixelHeight, 0);
+  EXPECT_EQ(level().TileFlagsAt(TilePos(1, 1)), uint32_t(TILE_SOLID));  // outside the map
+  Frames(2);  // nothing but the outside tile, and no grid read
+}
+
 TEST_F(LevelLoadTest, CountsThatDoNotFitTheFileAreRefused) {
   std::vector<uint8_t> bytes = fixtures::MapBytes(Room());
   // The placement count sits right after the 124-byte header and the 40 grid bytes.

@@ -198,4 +198,32 @@ TEST_F(AirStrikeTest, BombsFallEveryFourFramesLayRubbleAndTheMissionWaitsForTheL
   EXPECT_FALSE(l.TileFlagsAt(TilePos(9, 5)) & TILE_RUBBLE);
 }
 
+TEST_F(AirStrikeTest, TheJetFallsSilentWhenItsMissionGoesAway) {
+  const struct {
+    const char* name;
+    void (*end)();
+    bool silent;
+  } rows[] = {
+      {"the mission is ended", [] { game->level.reset(); }, true},
+      {"the Level is cleared", [] { game->level->Clear(); }, true},
+      {"another map is loaded", [] { ASSERT_TRUE(game->level->Load("maps\\test.map")); }, true},
+      {"a map that cannot be loaded: the strike goes on", [] { game->level->Load("maps\\none.map"); }, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    LoadStrike();
+    Frames(151);
+    ASSERT_EQ(level().airStrike.state, 1);
+    int jet = 0;  // the buffer that plays in a loop
+    for (const auto& call : *soundDevice.log)
+      if (call.kind == platform::headless::SoundCall::Play && call.loop) jet = call.buffer;
+    ASSERT_NE(jet, 0);
+    soundDevice.log->clear();
+    row.end();
+    bool stopped = false;
+    for (const auto& call : *soundDevice.log)
+      stopped = stopped || (call.buffer == jet && call.kind == platform::headless::SoundCall::Stop);
+    EXPECT_EQ(stopped, row.silent);
+  }
+}
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -52,6 +53,24 @@ TEST_F(GeometryTest, AngleDiffIsTheShortSignedTurn) {
     double want;
   } cases[] = {{350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {180, 0, -180}, {-90, 270, 0}, {720, 5, 5}};
   for (const Case& c : cases) EXPECT_EQ(AngleDiff(c.a, c.b), c.want) << c.a << " -> " << c.b;
+}
+
+TEST_F(GeometryTest, AngleDiffAnswersForAnyAngleFromOutside) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float big = std::numeric_limits<float>::max();
+  // Whole turns of 360 are dropped exactly however many there are; what has no direction counts as 0.
+  struct Case {
+    float a, b;
+    double want;
+  } cases[] = {{-1080, 10, 10}, {3600.5f, 0, -0.5}, {-359.75f, 0, -0.25}, {1e-30f, 90, 90}, {-1e-30f, 90, 90},
+               {inf, 90, 90},   {-inf, 90, 90},     {nan, 90, 90},        {90, inf, -90},   {90, nan, -90}};
+  for (const Case& c : cases) EXPECT_EQ(AngleDiff(c.a, c.b), c.want) << c.a << " -> " << c.b;
+  for (float a : {1e30f, -1e30f, big, -big, 16777217.0f, -3.0e9f}) {
+    const double d = AngleDiff(a, 0.0f);
+    EXPECT_TRUE(d >= -180.0 && d <= 180.0) << a << " gives " << d;
+    EXPECT_EQ(d, -AngleDiff(0.0f, a)) << a;
+  }
 }
 
 TEST_F(GeometryTest, DistancesCountDiagonalStepsAsOneAndAHalf) {

@@ -189,6 +189,18 @@ TEST_F(SdlBackend, WindowDisplayAndEventsOnTheDummyDriver) {
   EXPECT_EQ(event.type, EventType::KeyDown);
   EXPECT_EQ(event.key, 32);
 
+  // Waiting without a timeout, as the game does while its window is in the background, ends when an
+  // event comes.
+  std::thread later([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    SDL_Event enter = KeyEvent(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN);
+    SDL_PushEvent(&enter);
+  });
+  host->WaitEvent(Host::kWaitForever);
+  later.join();
+  ASSERT_TRUE(NextEvent(*host, event));
+  EXPECT_EQ(event.key, 13);
+
   // A reset renderer makes the display lost until it is restored; flipping in between is harmless.
   SDL_Event reset{};
   reset.type = SDL_RENDER_DEVICE_RESET;

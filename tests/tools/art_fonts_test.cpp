@@ -34,6 +34,11 @@ struct FontCase {
   int maxHeight;
 };
 
+// Shows the case by its name wherever gtest prints it, instead of a dump of the struct's bytes.
+void PrintTo(const FontCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class FontStripTest : public ::testing::TestWithParam<FontCase> {};
 
 TEST_P(FontStripTest, MarkersMatchTheCharacterList) {

@@ -31,6 +31,11 @@ struct FigureCase {
   uint32_t attackFrames;      // frames after the rest pose
 };
 
+// Shows the case by its name wherever gtest prints it, instead of a dump of the struct's bytes.
+void PrintTo(const FigureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class FigureTest : public ::testing::TestWithParam<FigureCase> {};
 
 TEST_P(FigureTest, CarriesTheRangesTheGameLooksUp) {

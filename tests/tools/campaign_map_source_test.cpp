@@ -178,6 +178,11 @@ struct FaultCase {
   const char* reason;      // a piece of the reason
 };
 
+// Shows the case by its name wherever gtest prints it, instead of a dump of the struct's bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CampaignMapFaults : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(CampaignMapFaults, ReportsTheLineAndReason) {

@@ -75,7 +75,11 @@ class HeadlessHost : public Host {
   explicit HeadlessHost(const HeadlessConfig& config)
       : clock(config.startTicks), calendar(config.calendarSeconds) {}
   bool PollEvent(Event& event) override;
-  void WaitEvent(uint32_t) override {}
+  // Returns at once (the clock only moves when the test moves it), but keeps what was asked.
+  void WaitEvent(uint32_t timeoutMs) override {
+    waits += 1;
+    lastWaitMs = timeoutMs;
+  }
   void PostQuit(int code) override;
   uint32_t TickCount() override { return clock; }
   int64_t CalendarSeconds() override { return calendar; }
@@ -118,6 +122,8 @@ class HeadlessHost : public Host {
   int64_t calendar;
   bool altDown = false;
   bool cursorShown = true;
+  int waits = 0;
+  uint32_t lastWaitMs = 0;
   std::vector<std::string> debugLines;
   std::vector<std::pair<std::string, std::string>> messageBoxes;
 };
