@@ -385,17 +385,15 @@ Canvas Path(Look l) {
       c.Set(4, y, Hex(0x9C9C98));
       c.Set(27, y, Hex(0x9C9C98));
     }
-  } else {  // packed sand track with two tyre ruts running up the screen
-    c = FloorBase(l, Seed(l, 1));
-    for (int y = 0; y < T; ++y)
-      for (int x = 0; x < T; ++x) {
-        Pixel& px = c.P(x, y);
-        px.c = Mix(px.c, p.floorB, 0.35f);
-        if ((x >= 7 && x <= 10) || (x >= 21 && x <= 24)) {
-          px.c = Scale(px.c, 0.82f);
-          if (y % 4 == 0) px.c = Scale(px.c, 0.9f);
-        }
-      }
+  } else {
+    // The caravan track: sand trodden firm, darker and smoother than the loose sand round it, an even
+    // surface without ruts or ripples. Nothing on it runs one way, so a track laid across the screen does
+    // not turn into rails and sleepers.
+    c.FillAll([&](int x, int y) {
+      float n = TileNoise(Seed(l, 12), float(x), float(y), 4, 3);
+      float g = TileNoise(Seed(l, 12) + 3, float(x), float(y), 16, 1);
+      return Add(Mix(p.floorB, p.floorA, 0.2f + 0.35f * n), (g - 0.5f) * 10);
+    });
   }
   return c;
 }
