@@ -48,17 +48,19 @@ int PrintWatch(const std::string& sources, const std::string& name) {
   maprules::UnseenRouteResult r =
       maprules::FindUnseenRoute(maprules::GridWorld{map.source.grid}, content::LayoutOf(map.source));
   std::printf("%s", content::DrawWatch(map.source, r).c_str());
+  if (!r.hasGoalPlace) {
+    std::printf("%s: every enemy is the goal\n", name.c_str());
+    return ok ? 0 : 1;
+  }
   auto say = [&](const char* what, const std::optional<maprules::Route>& route) {
-    if (!r.hasGoalPlace)
-      std::printf("%s: the enemies are the goal\n", name.c_str());
-    else if (route)
+    if (route)
       std::printf("%s: %s: %.1f tiles\n", name.c_str(), what, route->tiles);
     else
       std::printf("%s: %s: none\n", name.c_str(), what);
   };
   say("shortest route no enemy sees", r.route);
   say("shortest route no guard or boss sees", r.routePastPosts);
-  if (r.hasGoalPlace) std::printf("%s: guards to deal with: %d\n", name.c_str(), r.guardsToDealWith);
+  std::printf("%s: guards to deal with: %d\n", name.c_str(), r.guardsToDealWith);
   return ok ? 0 : 1;
 }
 

@@ -239,7 +239,7 @@ std::string DrawWatch(const MapSource& m, const maprules::UnseenRouteResult& r) 
       bool byPost = r.seenByPosts[i] == maprules::kAllSamplesSeen,
            byAny = r.seen[i] == maprules::kAllSamplesSeen;
       ch = byPost ? 'o' : (byAny ? 'p' : '.');
-      if (!r.goal.empty() && r.goal[i]) ch = byAny ? 'G' : 'g';
+      if (!r.goal.empty() && r.goal[i]) ch = byPost ? 'G' : (byAny ? 'P' : 'g');
     }
   if (r.routePastPosts)
     for (maprules::Cell c : r.routePastPosts->cells) rows[size_t(c.row)][size_t(c.col)] = '+';

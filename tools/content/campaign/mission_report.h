@@ -70,8 +70,9 @@ std::string FormatMissionTable(const std::vector<MissionRow>& rows);
 
 // The map with what its enemies watch, one character a tile: '#' blocked, '~' not walkable but seen
 // through, '.' walkable and not watched, 'o' watched by a guard or boss, 'p' watched by a patrol only,
-// 'g' / 'G' a goal tile not watched / watched, '*' the shortest unseen route, '+' the shortest route past
-// the guards (where it differs), 'E' an enemy, 'H' the hostage, 'S' the player start.
+// 'g', 'P', 'G' a goal tile not watched, watched by a patrol only, watched by a guard or boss, '*' the
+// shortest unseen route, '+' the shortest route past the guards (where it differs), 'E' an enemy, 'H' the
+// hostage, 'S' the player start.
 std::string DrawWatch(const MapSource& m, const maprules::UnseenRouteResult& r);
 
 }  // namespace content
