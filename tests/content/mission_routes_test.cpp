@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "campaign/mission_report.h"
 #include "campaign/unseen_route.h"
+#include "common/pack.h"
 #include "entities/ai_creature.h"
 #include "entities/kinds.h"
 #include "entities/path_search.h"
@@ -164,6 +165,13 @@ TEST_F(MissionRoutes, EveryGoalIsGuardedAndTheReportAgrees) {
     EXPECT_EQ(row.guardsToDealWith, r.guardsToDealWith);
   }
   EXPECT_EQ(n, rows.size());
+  // content/README.md shows the table as the tool prints it
+  std::vector<uint8_t> readme;
+  ASSERT_TRUE(content::ReadFileBytes(std::string(QUARZEL_CONTENT_DIR) + "/README.md", readme));
+  EXPECT_NE(std::string(readme.begin(), readme.end()).find(content::FormatMissionTable(rows)),
+            std::string::npos)
+      << "content/README.md's table of missions is out of date; put in what `quarzel-content --missions` "
+         "prints";
 }
 
 // The report prices the campaign's loadouts with its own copy of the shop and of a new campaign.

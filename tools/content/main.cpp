@@ -48,6 +48,9 @@ int PrintWatch(const std::string& sources, const std::string& name) {
   maprules::UnseenRouteResult r =
       maprules::FindUnseenRoute(maprules::GridWorld{map.source.grid}, content::LayoutOf(map.source));
   std::printf("%s", content::DrawWatch(map.source, r).c_str());
+  const maprules::Cell start = map.source.start;
+  if (map.source.grid.Inside(start) && r.seen[map.source.grid.IndexOf(start)] == maprules::kAllSamplesSeen)
+    std::printf("%s: a patrol comes by where the player starts\n", name.c_str());
   if (!r.hasGoalPlace) {
     std::printf("%s: every enemy is the goal\n", name.c_str());
     return ok ? 0 : 1;
