@@ -222,6 +222,42 @@ TEST_F(ArtPackFiles, WritesEveryPictureTheGameOpensByName) {
   EXPECT_LE(388 - top + blink.height, pda.height);
 }
 
+// Luma (0.3 R + 0.59 G + 0.11 B) of a file pixel as the screen shows it, 0..1: five bits a channel
+// widened to eight the usual way (the top bits repeated below).
+double ScreenLuma(uint16_t px) {
+  auto wide = [](int v) { return double((v << 3) | (v >> 2)) / 255.0; };
+  return 0.3 * wide((px >> 10) & 31) + 0.59 * wide((px >> 5) & 31) + 0.11 * wide(px & 31);
+}
+
+// Shots are 2 x 2 black squares: on every floor the agent walks on they must stand out, so no walkable
+// tile of any look may be darker than this in its median.
+constexpr double kLightestShotGround = 0.20;
+
+TEST_F(ArtPackFiles, EveryWalkableTileLetsABlackShotStandOut) {
+  ASSERT_TRUE(ok_);
+  for (const char* look : {"city", "harbour", "desert"}) {
+    SprImage tiles = Read(std::string("gfx\\tiles\\") + look + ".spr");
+    std::vector<uint8_t> til;
+    std::string path = root_ + "/gfx/tiles/" + look + ".til";
+    ASSERT_TRUE(content::ReadFileBytes(path, til)) << path;
+    ASSERT_GE(til.size(), 4u);
+    int walkable = 0;
+    for (uint32_t t = 0; t < U32(til, 0) && 4 + 40 * (t + 1) <= til.size(); ++t) {
+      uint32_t frame = U32(til, 4 + 40 * t + 32), flags = U32(til, 4 + 40 * t + 36);
+      if (!(flags & 1)) continue;
+      ++walkable;
+      ASSERT_LT(int(frame), tiles.frames) << look << " tile " << t;
+      std::vector<double> luma;
+      for (int y = 0; y < tiles.height; ++y)
+        for (int x = 0; x < tiles.width; ++x) luma.push_back(ScreenLuma(tiles.At(int(frame), x, y)));
+      std::nth_element(luma.begin(), luma.begin() + long(luma.size() / 2), luma.end());
+      EXPECT_GE(luma[luma.size() / 2], kLightestShotGround)
+          << look << " tile " << t << " (" << (t < 16 ? content::art::kTileKinds[t].name : "?") << ")";
+    }
+    EXPECT_GE(walkable, 8) << look;
+  }
+}
+
 TEST_F(ArtPackFiles, MenuScriptsNameOnlyPicturesOfThePack) {
   ASSERT_TRUE(ok_);
   namespace fs = std::filesystem;

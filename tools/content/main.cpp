@@ -1,6 +1,8 @@
 // quarzel-content OUTDIR [--content DIR]: writes the whole default content pack into OUTDIR.
 // quarzel-content --icons DIR [--app-id ID]: writes the desktop icons into DIR/hicolor/.
 // The output is deterministic: two runs give identical bytes.
+// quarzel-content --missions [--content DIR]: prints the campaign table of content/README.md.
+// quarzel-content --watch NAME [--content DIR]: draws what the enemies of map NAME watch.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +10,7 @@
 #include "art/art.h"
 #include "art/icon.h"
 #include "campaign/campaign.h"
+#include "campaign/mission_report.h"
 #include "common/pack.h"
 #include "sound/sound.h"
 
@@ -15,11 +18,67 @@
 #define QUARZEL_CONTENT_DIR "content"
 #endif
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quarzel-content OUTDIR [--content DIR]     write the content pack into OUTDIR\n"
+    "       quarzel-content --icons DIR [--app-id ID]   write the desktop icons into DIR/hicolor/\n"
+    "       quarzel-content --missions [--content DIR] print the campaign's table of missions\n"
+    "       quarzel-content --watch NAME [--content DIR]\n"
+    "                                                  draw what the enemies of maps/NAME.txt watch\n";
+
+int PrintMissions(const std::string& sources) {
+  std::vector<content::MissionRow> rows;
+  std::vector<std::string> errors;
+  bool ok = content::BuildMissionRows(sources, rows, errors);
+  for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+  std::printf("%s", content::FormatMissionTable(rows).c_str());
+  return ok ? 0 : 1;
+}
+
+int PrintWatch(const std::string& sources, const std::string& name) {
+  std::string path = sources + "/maps/" + name + ".txt";
+  std::vector<uint8_t> text;
+  content::CompiledMap map;
+  std::vector<std::string> errors;
+  if (!content::ReadFileBytes(path, text)) {
+    std::fprintf(stderr, "quarzel-content: cannot read %s\n", path.c_str());
+    return 1;
+  }
+  bool ok = content::CompileMapSource(path, std::string(text.begin(), text.end()), map, errors);
+  for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+  if (map.source.grid.tiles.empty() || map.source.goal < 0) return 1;
+  maprules::UnseenRouteResult r =
+      maprules::FindUnseenRoute(maprules::GridWorld{map.source.grid}, content::LayoutOf(map.source));
+  std::printf("%s", content::DrawWatch(map.source, r).c_str());
+  const maprules::Cell start = map.source.start;
+  if (map.source.grid.Inside(start) && r.seen[map.source.grid.IndexOf(start)] == maprules::kAllSamplesSeen)
+    std::printf("%s: a patrol comes by where the player starts\n", name.c_str());
+  if (!r.hasGoalPlace) {
+    std::printf("%s: every enemy is the goal\n", name.c_str());
+    return ok ? 0 : 1;
+  }
+  auto say = [&](const char* what, const std::optional<maprules::Route>& route) {
+    if (route)
+      std::printf("%s: %s: %.1f tiles\n", name.c_str(), what, route->tiles);
+    else
+      std::printf("%s: %s: none\n", name.c_str(), what);
+  };
+  say("shortest route no enemy sees", r.route);
+  say("shortest route no guard or boss sees", r.routePastPosts);
+  std::printf("%s: guards to deal with: %d\n", name.c_str(), r.guardsToDealWith);
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string out;
   std::string sources = QUARZEL_CONTENT_DIR;
   std::string icons;
   std::string appId = "quarzel";
+  std::string watch;
+  bool missions = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) {
       sources = argv[++i];
@@ -27,10 +86,12 @@ int main(int argc, char** argv) {
       icons = argv[++i];
     } else if (std::strcmp(argv[i], "--app-id") == 0 && i + 1 < argc) {
       appId = argv[++i];
+    } else if (std::strcmp(argv[i], "--missions") == 0) {
+      missions = true;
+    } else if (std::strcmp(argv[i], "--watch") == 0 && i + 1 < argc) {
+      watch = argv[++i];
     } else if (std::strcmp(argv[i], "--help") == 0) {
-      std::printf(
-          "usage: quarzel-content OUTDIR [--content DIR]\n"
-          "       quarzel-content --icons DIR [--app-id ID]\n");
+      std::printf("%s", kUsage);
       return 0;
     } else if (out.empty()) {
       out = argv[i];
@@ -39,6 +100,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (missions) return PrintMissions(sources);
+  if (!watch.empty()) return PrintWatch(sources, watch);
   if (!icons.empty() && out.empty()) {
     if (!content::WriteIcons(icons, appId)) {
       std::fprintf(stderr, "quarzel-content: cannot write the icons into %s\n", icons.c_str());
@@ -47,7 +110,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (out.empty() || !icons.empty()) {
-    std::fprintf(stderr, "usage: quarzel-content OUTDIR [--content DIR]\n");
+    std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
   content::Pack pack(out);

@@ -26,7 +26,7 @@ struct Palette {
 Palette PaletteOf(Look l) {
   switch (l) {
     case CITY:
-      return {Hex(0x4A4C50), Hex(0x34363A), Hex(0x6A6460), Hex(0x2A2624), Hex(0x704034), Hex(0xC8A030)};
+      return {Hex(0x56585C), Hex(0x404246), Hex(0x6A6460), Hex(0x2A2624), Hex(0x704034), Hex(0xC8A030)};
     case HARBOUR:
       return {Hex(0x505650), Hex(0x3A3E3A), Hex(0x305070), Hex(0x18283C), Hex(0x8A4424), Hex(0xD8B020)};
     default:
@@ -138,7 +138,7 @@ Canvas Floor(Look l, int variant) {
   if (l == CITY && variant == 1) {  // asphalt with fine grit
     c.FillAll([&](int x, int y) {
       float n = TileNoise(seed, float(x), float(y), 4, 2), g = TileNoise(seed + 3, float(x), float(y), 32, 1);
-      Col col = Add(Hex(0x2E3034), (n - 0.5f) * 10);
+      Col col = Add(Hex(0x404246), (n - 0.5f) * 10);
       if (g > 0.78f) col = Add(col, 14);
       if (g < 0.18f) col = Scale(col, 0.8f);
       return col;
@@ -146,7 +146,7 @@ Canvas Floor(Look l, int variant) {
   } else if (l == CITY) {  // large cast slabs, lighter, with a joint at the tile edge
     c.FillAll([&](int x, int y) {
       float n = TileNoise(seed, float(x), float(y), 4, 3), g = TileNoise(seed + 3, float(x), float(y), 16, 1);
-      Col col = Add(Mix(Hex(0x44464A), Hex(0x56585C), n), (g - 0.5f) * 8);
+      Col col = Add(Mix(Hex(0x4E5054), Hex(0x606266), n), (g - 0.5f) * 8);
       if (x == 0 || y == 0) col = Scale(col, 0.7f);
       if (x == 1 || y == 1) col = Add(col, 5);
       return col;
@@ -326,7 +326,7 @@ Canvas Rubble(Look l, int variant) {
       dy = std::min(dy, T - dy);
       float d = std::sqrt(dx * dx + dy * dy);
       float n = TileNoise(Seed(l, 42 + variant), float(x), float(y), 4, 3);
-      float k = std::clamp(1.1f - d / 16.0f + (n - 0.5f) * 0.9f, 0.15f, 0.85f);
+      float k = std::clamp(0.95f - d / 14.0f + (n - 0.5f) * 0.8f, 0.08f, 0.8f);
       c.Put(x, y, Hex(0x100E0C), k);
     }
   if (variant) {  // crater
@@ -370,7 +370,7 @@ Canvas Path(Look l) {
   if (l == CITY) {  // road asphalt with a dashed centre line running up the screen
     c.FillAll([&](int x, int y) {
       float n = TileNoise(Seed(l, 12), float(x), float(y), 16, 1);
-      return Add(Hex(0x2A2C30), (n - 0.5f) * 14);
+      return Add(Hex(0x3C3E42), (n - 0.5f) * 14);
     });
     c.Fill(Rect(15, 4, 2, 14), Hex(0xC8C4B0));
   } else if (l == HARBOUR) {  // boardwalk of planks, across the screen
@@ -385,24 +385,67 @@ Canvas Path(Look l) {
       c.Set(4, y, Hex(0x9C9C98));
       c.Set(27, y, Hex(0x9C9C98));
     }
-  } else {  // packed sand track with two tyre ruts running up the screen
-    c = FloorBase(l, Seed(l, 1));
-    for (int y = 0; y < T; ++y)
-      for (int x = 0; x < T; ++x) {
-        Pixel& px = c.P(x, y);
-        px.c = Mix(px.c, p.floorB, 0.35f);
-        if ((x >= 7 && x <= 10) || (x >= 21 && x <= 24)) {
-          px.c = Scale(px.c, 0.82f);
-          if (y % 4 == 0) px.c = Scale(px.c, 0.9f);
-        }
-      }
+  } else {
+    // The caravan track: sand trodden firm, darker and smoother than the loose sand round it, an even
+    // surface without ruts or ripples. Nothing on it runs one way, so a track laid across the screen does
+    // not turn into rails and sleepers.
+    c.FillAll([&](int x, int y) {
+      float n = TileNoise(Seed(l, 12), float(x), float(y), 4, 3);
+      float g = TileNoise(Seed(l, 12) + 3, float(x), float(y), 16, 1);
+      return Add(Mix(p.floorB, p.floorA, 0.2f + 0.35f * n), (g - 0.5f) * 10);
+    });
   }
   return c;
 }
 
+// Barbed wire strung crosswise between wooden posts, seen from above: a loose diamond lattice of rusty wire
+// with barbs on it, sand showing through, and a post in the middle of every tile, so a row of fence tiles
+// shows a post every 32 px whichever way it runs. Wires 16 px apart wrap at the tile edge.
+Canvas DesertFence() {
+  Canvas c = Floor(DESERT, 0);
+  const Col wire = Hex(0x2C2218), shine = Hex(0xB0A080), wood = Hex(0x6E4C2C);
+  auto onWire = [](int x, int y) { return ((x + y) & 15) == 0 || ((x - y) & 15) == 0; };
+  // the wire's shadow on the sand, the wire, and a glint on its upper side
+  for (int y = 0; y < T; ++y)
+    for (int x = 0; x < T; ++x)
+      if (onWire((x - 2) & (T - 1), (y - 2) & (T - 1))) c.Put(x, y, Hex(0x000000), 0.3f);
+  for (int y = 0; y < T; ++y)
+    for (int x = 0; x < T; ++x) {
+      if (onWire(x, y))
+        c.Put(x, y, wire);
+      else if (onWire(x, (y + 1) & (T - 1)))
+        c.Put(x, y, shine, 0.45f);
+    }
+  // barbs: a small cross on each wire halfway between two crossings
+  for (int y = 0; y < T; ++y)
+    for (int x = 0; x < T; ++x) {
+      bool barb =
+          (((x + y) & 15) == 0 && ((x - y) & 15) == 8) || (((x - y) & 15) == 0 && ((x + y) & 15) == 8);
+      if (!barb) continue;
+      for (int d : {-1, 1}) {
+        c.Put((x + d) & (T - 1), y, wire);
+        c.Put(x, (y + d) & (T - 1), wire);
+      }
+    }
+  // the post: a long shadow to the lower right (it stands tall), a dark rim, a round top lit from the top
+  // left with the rings of the sawn wood
+  c.Fill(Capsule(17, 17, 22, 22, 3.5f), Hex(0x000000), 0.4f, 2);
+  c.Fill(Circle(16, 16, 4.5f), Scale(wood, 0.4f), 1, 2);
+  c.FillFn(
+      Circle(16, 16, 3.5f),
+      [&](float x, float y) {
+        float lit = ((16 - x) + (16 - y)) / 7.0f;
+        return lit > 0 ? Mix(wood, Hex(0xFFE8C0), std::min(lit, 1.0f) * 0.4f) : Scale(wood, 1 + lit * 0.3f);
+      },
+      1, 2);
+  c.Fill(Ring(16, 16, 1.2f, 2.0f), Scale(wood, 0.7f), 1, 2);
+  return c;
+}
+
 Canvas Fence(Look l) {
+  if (l == DESERT) return DesertFence();
   Canvas c = Floor(l, 0);
-  Col wire = l == DESERT ? Hex(0x787064) : Hex(0x9CA0A4);
+  const Col wire = Hex(0x9CA0A4);
   // posts at the left and right edges, chain-link between them, a shadow cast to the lower right
   for (int pass = 0; pass < 2; ++pass) {
     Col col = pass == 0 ? Hex(0x000000) : wire;
@@ -411,7 +454,6 @@ Canvas Fence(Look l) {
     for (int y = 0; y < T; ++y)
       for (int x = 0; x < T; ++x) {
         bool mesh = ((x + y) % 6 == 0) || ((x - y + 60) % 6 == 0);
-        if (l == DESERT) mesh = (y % 8 == 2) || (y % 8 == 3 && x % 5 == 0);  // barbed strands
         if (mesh) c.Put(x + o, y + o, col, a * (pass ? 0.85f : 1));
       }
     c.Fill(Rect(1.0f + o, 0, 3, 32), col, a);

@@ -249,6 +249,39 @@ inline std::vector<int> DesignatorHeadings() {
   return out;
 }
 
+// A designator heading from a standing place and the point where its aim ends.
+struct ZoneAim {
+  int degrees = 0;
+  Point aim;
+};
+
+// A heading the designator can hold from `p` whose aim ends inside the zone, or none. `clear(from, to,
+// &blocked)` is the sight-line walk over transparent tiles. Only headings that point between the zone's
+// corners can end in it.
+template <class Clear>
+std::optional<ZoneAim> AimIntoZone(Point p, const Zone& z, Clear clear) {
+  const Point corners[4] = {{z.left * 32.0, z.top * 32.0},
+                            {(z.right + 1) * 32.0, z.top * 32.0},
+                            {z.left * 32.0, (z.bottom + 1) * 32.0},
+                            {(z.right + 1) * 32.0, (z.bottom + 1) * 32.0}};
+  bool inside = z.Contains(CellOf(p));
+  double nearest = 1e9;
+  for (const Point& k : corners) nearest = std::min(nearest, std::hypot(k.x - p.x, k.y - p.y));
+  if (!inside && nearest > kAimLength + 64) return std::nullopt;
+  double centre = AngleTo(p, {(z.left + z.right + 1) * 16.0, (z.top + z.bottom + 1) * 16.0});
+  double spread = 0;
+  for (const Point& k : corners) spread = std::max(spread, std::fabs(AngleDiff(centre, AngleTo(p, k))));
+  for (int h : DesignatorHeadings()) {
+    if (centre >= 0 && !inside && std::fabs(AngleDiff(centre, h)) > spread + 1) continue;
+    Point d = Direction(h);
+    Point aim{p.x + kAimLength * d.x, p.y + kAimLength * d.y};
+    Point blocked = aim;
+    if (!clear(p, aim, &blocked)) aim = blocked;
+    if (z.Contains(CellOf(aim))) return ZoneAim{h, aim};
+  }
+  return std::nullopt;
+}
+
 struct AimWitness {
   Cell stand;
   int degrees = 0;
@@ -260,28 +293,14 @@ struct AimWitness {
 // place.
 template <class Standable>
 std::optional<AimWitness> FindZoneAim(const TileGrid& g, const Zone& z, Standable standable) {
-  std::vector<int> headings = DesignatorHeadings();
-  Point corners[4] = {{z.left * 32.0, z.top * 32.0},
-                      {(z.right + 1) * 32.0, z.top * 32.0},
-                      {z.left * 32.0, (z.bottom + 1) * 32.0},
-                      {(z.right + 1) * 32.0, (z.bottom + 1) * 32.0}};
+  auto clear = [&](Point from, Point to, Point* blocked) {
+    return SightLine(g, from, to, TILE_TRANSPARENT, blocked);
+  };
   for (int r = 0; r < g.height; ++r)
     for (int c = 0; c < g.width; ++c) {
       Cell stand{c, r};
       if (!g.Walkable(stand) || !standable(stand)) continue;
-      Point p = CellCentre(stand);
-      // Only headings that point between the zone's corners can end in it.
-      double nearest = 1e9;
-      for (const Point& k : corners) nearest = std::min(nearest, std::hypot(k.x - p.x, k.y - p.y));
-      if (!z.Contains(stand) && nearest > kAimLength + 64) continue;
-      double centre = AngleTo(p, {(z.left + z.right + 1) * 16.0, (z.top + z.bottom + 1) * 16.0});
-      double spread = 0;
-      for (const Point& k : corners) spread = std::max(spread, std::fabs(AngleDiff(centre, AngleTo(p, k))));
-      for (int h : headings) {
-        if (centre >= 0 && !z.Contains(stand) && std::fabs(AngleDiff(centre, h)) > spread + 1) continue;
-        Point aim = AimPoint(g, p, h);
-        if (z.Contains(CellOf(aim))) return AimWitness{stand, h, aim};
-      }
+      if (auto a = AimIntoZone(CellCentre(stand), z, clear)) return AimWitness{stand, a->degrees, a->aim};
     }
   return std::nullopt;
 }
