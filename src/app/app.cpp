@@ -237,7 +237,7 @@ void HandleEvent(const platform::Event& e) {
     }
     case platform::EventType::MouseWheel:
       if (game->gameMode == MODE_MISSION && game->level && (game->options & OPTION_MOUSE))
-        game->level->OnWheel(e.wheel);
+        game->level->CycleWeapon(e.wheel);
       break;
     case platform::EventType::Close:
       Shutdown();

@@ -146,6 +146,7 @@ Level::Level() {
   for (int vk = 49; vk <= 56; ++vk) keyEnabled[vk] = 1;
   for (int vk = 65; vk <= 90; ++vk) keyEnabled[vk] = 1;
   for (int vk = 97; vk <= 122; ++vk) keyEnabled[vk] = 1;
+  keyEnabled[VK_PRIOR] = keyEnabled[VK_NEXT] = 1;  // the previous and next weapon
   if (game->soundCache) {
     explosionSound = game->soundCache->Get(std::string("sound\\explode.wav"), 2);
     gasSound = game->soundCache->Get(std::string("sound\\gas2.wav"), 2);
@@ -375,7 +376,7 @@ bool Level::RunHeld() const {
   return game->keyDown[VK_TAB] || ((game->options & OPTION_MOUSE) && (game->mouseButtons & 2u));
 }
 
-void Level::OnWheel(int steps) {
+void Level::CycleWeapon(int steps) {
   if (!player || !player->Alive() || steps == 0) return;
   int32_t at = 0;  // where the weapon in hand stands in the key order
   for (int32_t i = 0; i < 8; ++i)

@@ -122,9 +122,9 @@ class Level : public Screen {
   void Frame(platform::Display* backBuffer) override;
   int OnKey(int virtualKey) override;
   void RunConsole();
-  // The mouse wheel in a mission with mouse control: the next (positive) or previous owned weapon in the
-  // order of the weapon keys, one per step.
-  void OnWheel(int steps);
+  // The next (positive) or previous owned weapon in the order of the weapon keys, one per step: Page
+  // Down / Page Up, a controller's shoulders, the mouse wheel with mouse control.
+  void CycleWeapon(int steps);
   void AddMessage(const char* text);
   void AddProjectile(std::unique_ptr<GameObject> projectile);
   void UpdateCamera();

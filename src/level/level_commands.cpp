@@ -74,6 +74,12 @@ int Level::OnKey(int vk) {
       if (player)
         if (const char* message = player->ToggleSilencer()) AddMessage(message);
       break;
+    case VK_NEXT:
+      CycleWeapon(1);
+      break;
+    case VK_PRIOR:
+      CycleWeapon(-1);
+      break;
     case VK_F6:
       AddMessage(QuickSave() ? "spiel gespeichert" : "konnte nicht speichern");
       break;

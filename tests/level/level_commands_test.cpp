@@ -5,6 +5,8 @@
 #include "fixtures/level_fixtures.h"
 #include "level/level.h"
 #include "platform/files.h"
+#include "platform/virtual_keys.h"
+#include "weapons/weapon.h"
 
 namespace {
 
@@ -47,6 +49,24 @@ TEST_F(CommandsTest, NumberKeysPickOwnedSlots) {
   EXPECT_EQ(p.animId, 7);
   level().OnKey('7');  // the designator only in air-strike missions
   EXPECT_EQ(p.animId, 7);
+}
+
+TEST_F(CommandsTest, PageUpAndPageDownStepThroughTheOwnedWeaponsInKeyOrder) {
+  ASSERT_TRUE(Load(Yard()));
+  Player& p = *level().player;
+  p.equipment.owned[SLOT_KNIFE] = p.equipment.owned[SLOT_GRENADES] = p.equipment.owned[SLOT_SNIPER_RIFLE] = 1;
+  level().OnKey('1');
+  const std::pair<int, int> steps[] = {{VK_NEXT, SLOT_SNIPER_RIFLE},  {VK_NEXT, SLOT_GRENADES},
+                                       {VK_NEXT, SLOT_KNIFE},         {VK_PRIOR, SLOT_GRENADES},
+                                       {VK_PRIOR, SLOT_SNIPER_RIFLE}, {VK_PRIOR, SLOT_KNIFE}};
+  for (auto [key, slot] : steps) {
+    ASSERT_TRUE(level().keyEnabled[key]);
+    level().OnKey(key);
+    EXPECT_EQ(p.animId, slot) << key;
+  }
+  p.TakeDamage(1000.0f, nullptr);
+  level().OnKey(VK_NEXT);  // the dead change nothing
+  EXPECT_EQ(p.animId, SLOT_KNIFE);
 }
 
 TEST_F(CommandsTest, LettersOutsideTheConsoleDoNothingButRAndX) {

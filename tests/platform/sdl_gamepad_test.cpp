@@ -210,19 +210,10 @@ TEST_F(Pad, HeldDirectionsRepeatLikeKeysButNothingElseDoes) {
   EXPECT_EQ(repeatsAt(now + GamepadMapper::kRepeatDelayMs), 1u);
 }
 
-TEST_F(Pad, ShouldersStepThroughTheWeaponKeysFromTheOneChosenLast) {
+TEST_F(Pad, ShouldersAskForTheNextAndThePreviousWeapon) {
   const int next = SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, previous = SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
-  // A mission starts with the pistol, key 2.
-  EXPECT_EQ(Tap(next), std::vector<int>{'3'});
-  EXPECT_EQ(Tap(previous), std::vector<int>{'2'});
-  EXPECT_EQ(Tap(previous), std::vector<int>{'1'});
-  EXPECT_EQ(Tap(previous), std::vector<int>{'8'});
-  EXPECT_EQ(Tap(next), std::vector<int>{'1'});
-  // A number key from the keyboard is where the next step starts; other keys are not.
-  mapper.KeyboardKey('5');
-  mapper.KeyboardKey('9');
-  mapper.KeyboardKey(VK_NUMPAD7);
-  EXPECT_EQ(Tap(next), std::vector<int>{'6'});
+  EXPECT_EQ(Tap(next), std::vector<int>{VK_NEXT});
+  EXPECT_EQ(Tap(previous), std::vector<int>{VK_PRIOR});
   EXPECT_TRUE(keys.Held().empty());
 }
 
@@ -331,7 +322,7 @@ TEST_F(PadMission, AControllerWalksTurnsFiresChangesWeaponsAndOpensTheMenu) {
   EXPECT_LT(P().equipment.ammo[SLOT_PISTOL].rounds, rounds);
   EXPECT_EQ(game->keyDown[VK_CONTROL], 0);
 
-  // The right shoulder takes the next weapon key: 3, the machine gun; X reloads it.
+  // The right shoulder takes the next weapon owned: the machine gun; X reloads it.
   PadButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
   PadButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
   Play(2);

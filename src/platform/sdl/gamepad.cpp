@@ -99,7 +99,11 @@ void GamepadMapper::Button(SDL_JoystickID pad, int button, bool down, uint32_t n
     buttonsDown_.erase(control);
   }
   if (button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER || button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER) {
-    if (down) StepWeapon(button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER ? 1 : -1, out);
+    if (down) {
+      const int key = button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER ? VK_NEXT : VK_PRIOR;
+      out.push_back(KeyEvent(EventType::KeyDown, key));
+      out.push_back(KeyEvent(EventType::KeyUp, key));
+    }
     return;
   }
   Hold(control, down ? ButtonKeys(button) : std::vector<int>{}, now, out);
@@ -148,10 +152,6 @@ void GamepadMapper::Repeat(uint32_t now, std::vector<Event>& out) {
   }
 }
 
-void GamepadMapper::KeyboardKey(int virtualKey) {
-  if (virtualKey >= '1' && virtualKey <= '8') weaponKey_ = virtualKey - '0';
-}
-
 int GamepadMapper::Holders(int virtualKey) const {
   return virtualKey >= 0 && virtualKey < 256 ? holders_[virtualKey] : 0;
 }
@@ -182,12 +182,6 @@ void GamepadMapper::Release(int key, std::vector<Event>& out) {
   if (holders_[key] == 0 || --holders_[key] != 0) return;
   out.push_back(KeyEvent(EventType::KeyUp, key));
   nextRepeat_.erase(key);
-}
-
-void GamepadMapper::StepWeapon(int step, std::vector<Event>& out) {
-  weaponKey_ = (weaponKey_ - 1 + step + 8) % 8 + 1;
-  out.push_back(KeyEvent(EventType::KeyDown, '0' + weaponKey_));
-  out.push_back(KeyEvent(EventType::KeyUp, '0' + weaponKey_));
 }
 
 }  // namespace platform::sdl

@@ -9,8 +9,7 @@
 //   left trigger          run (Tab held)
 //   A / B                 Enter / Escape (choose, close a message; back)
 //   X / Y                 R (reload) / X (silencer)
-//   left / right shoulder the previous / next weapon: the number key before or after the one chosen last,
-//                         in the order 1..8 (a number key from the keyboard counts as chosen too)
+//   left / right shoulder the previous / next weapon owned (Page Up / Page Down)
 //   Start                 Escape (the menu)
 //
 // The mapper is plain C++ fed with what SDL reports (controller, button or axis, value, time), so tests drive
@@ -50,8 +49,6 @@ class GamepadMapper {
   void ReleaseAll(std::vector<Event>& out);
   // The repeats of held directions that are due by `now`.
   void Repeat(uint32_t now, std::vector<Event>& out);
-  // A key-down the game got from the keyboard: a number key 1..8 moves the weapon cycle there.
-  void KeyboardKey(int virtualKey);
 
   // How many controls hold the key now (for tests).
   int Holders(int virtualKey) const;
@@ -69,14 +66,12 @@ class GamepadMapper {
   void Press(int key, uint32_t now, std::vector<Event>& out);
   void Release(int key, std::vector<Event>& out);
   void Tap(int key, std::vector<Event>& out);
-  void StepWeapon(int step, std::vector<Event>& out);
 
   std::map<Control, std::vector<int>> held_;  // the keys each control holds now
   std::map<Control, int> axisLevel_;          // 0 at rest, 1 pushed, 2 pushed all the way; by sign
   std::set<Control> buttonsDown_;
   int holders_[256] = {};
   std::map<int, uint32_t> nextRepeat_;  // held direction keys and when they repeat next
-  int weaponKey_ = 2;                   // the number key chosen last; a mission starts with the pistol
 };
 
 }  // namespace platform::sdl

@@ -438,7 +438,6 @@ class SdlHost final : public Host {
     // Auto-repeat arrives as further key-downs, as the game expects.
     const int vk = VirtualKeyFromSdl(sym, key.keysym.scancode);
     if (vk == 0) return;
-    if (down) gamepads_.KeyboardKey(vk);
     Push(down ? EventType::KeyDown : EventType::KeyUp, vk);
   }
 
