@@ -6,7 +6,9 @@
 #include <system_error>
 #include <vector>
 
+#include "app/demo_session.h"
 #include "app/game_globals.h"
+#include "app/screenshot.h"
 #include "entities/player.h"
 #include "frontend/credits_screen.h"
 #include "frontend/load_save_screen.h"
@@ -19,6 +21,7 @@
 #include "level/level.h"
 #include "math/geometry.h"
 #include "platform/files.h"
+#include "platform/virtual_keys.h"
 #include "sound/sound.h"
 #include "weapons/weapon.h"
 
@@ -28,6 +31,9 @@ namespace {
 uint32_t nextFrameTime = 0;
 bool waited = true;
 uint64_t framesRun = 0;
+// The game's calendar: `calendarBase` seconds at frame `calendarFrame`, 30 ms a frame since.
+int64_t calendarBase = 0;
+uint64_t calendarFrame = 0;
 
 uint32_t LowestBit(uint32_t mask) {
   if (mask == 0) return 32;
@@ -122,6 +128,43 @@ uint64_t FramesRun() {
   return framesRun;
 }
 
+int64_t GameCalendarSeconds() {
+  return calendarBase + int64_t((framesRun - calendarFrame) * 30 / 1000);
+}
+
+void SetGameCalendar(int64_t seconds) {
+  calendarBase = seconds;
+  calendarFrame = framesRun;
+}
+
+void ResetGameState() {
+  game->level.reset();
+  game->worldMap.reset();
+  game->shopScreen.reset();
+  game->saveLoadScreen.reset();
+  game->creditsScreen.reset();
+  game->titleScreen.reset();
+  game->menuScreen.reset();
+  game->gameSprites = std::make_unique<SpriteCache>();
+  game->menuSprites = std::make_unique<SpriteCache>();
+  std::memset(game->keyDown, 0, sizeof(game->keyDown));
+  game->mouseX = game->mouseY = 0;
+  game->mouseButtons = 0;
+  game->mouseSeen = 0;
+  game->quitRequested = 0;
+  game->pendingMenuScript[0] = 0;
+  game->pendingMenuParent[0] = 0;
+  game->gameTicks = 0;
+  game->cheatFlags = 0;
+  game->campaign = CampaignRecord{};
+  game->currentMission = 0;
+  game->campaignFinished = 0;
+  game->gameMode = MODE_TITLE;
+  game->menuScreen = std::make_unique<MenuScreen>();
+  game->menuScreen->LoadScript("menu\\mainmenu.mnu");
+  game->titleScreen = std::make_unique<TitleScreen>();
+}
+
 uint32_t ReadOptionsFile() {
   std::vector<uint8_t> bytes;
   if (!files::ReadAll("menu\\options.dat", bytes, 4096) || bytes.size() < 4) return 7;
@@ -167,6 +210,7 @@ std::string MissingContentReport() {
 
 bool Startup(platform::BackendFactory& backend, int& exitCode) {
   ResetGlobals();
+  DemoReset();
   game->gameSprites = std::make_unique<SpriteCache>();
   game->menuSprites = std::make_unique<SpriteCache>();
   game->options = ReadOptionsFile();
@@ -191,13 +235,11 @@ bool Startup(platform::BackendFactory& backend, int& exitCode) {
   game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt");
   game->tinyFont = std::make_unique<Font>();
   game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt");
-  game->gameMode = MODE_TITLE;
-  game->menuScreen = std::make_unique<MenuScreen>();
-  game->menuScreen->LoadScript("menu\\mainmenu.mnu");
-  game->titleScreen = std::make_unique<TitleScreen>();
   nextFrameTime = 0;
   waited = true;
   framesRun = 0;
+  SetGameCalendar(game->host->CalendarSeconds());
+  ResetGameState();
   exitCode = 0;
   return true;
 }
@@ -206,14 +248,19 @@ void HandleEvent(const platform::Event& e) {
   switch (e.type) {
     case platform::EventType::KeyDown:
       game->keyDown[e.key & 255] = 1;
-      DispatchKey(e.key);
+      // F12 keeps the picture on the screen, whatever the screen; no screen sees the key.
+      if (e.key == VK_F12)
+        TakeScreenshot();
+      else
+        DispatchKey(e.key);
       break;
     case platform::EventType::KeyUp:
       game->keyDown[e.key & 255] = 0;
       break;
     case platform::EventType::Activate:
       game->appActive = e.active ? 1 : 0;
-      if (e.active) game->keyDown[18] = game->host->AltDown() ? 1 : 0;
+      // A replay takes the Alt key's state from the demo, not from the keyboard.
+      if (e.active && !Replaying()) game->keyDown[VK_MENU] = game->host->AltDown() ? 1 : 0;
       break;
     case platform::EventType::MouseMove:
       game->mouseX = e.x;
@@ -319,36 +366,14 @@ void RunFrame() {
   ++framesRun;
 }
 
-void MissionEndCheck() {
-  Level* level = game->level.get();
-  if (!level) return;
-  int32_t result = level->result;
-  if (result < 1 || result > 3 || level->HasMessageBox()) return;
-  if (result == RESULT_PLAYER_DEAD) {
-    game->level.reset();
-    game->gameMode = MODE_MAIN_MENU;
-    game->menuScreen.reset();
-    if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>();
-    game->menuScreen = std::make_unique<MenuScreen>();
-    game->menuScreen->LoadScript("menu\\mainmenu.mnu");
-    return;
+bool RunIdleWork() {
+  bool acted = false;
+  if (game->pendingMenuScript[0]) {
+    OpenPendingMenu();
+    acted = true;
   }
-  // Failed or accomplished: the equipment the agent comes back with, the mission's mark and (on
-  // success) the pay go into the campaign, and a new world map opens one more mission.
-  if (level->player) game->campaign = level->player->equipment;
-  const int32_t mission = game->currentMission;
-  if (mission >= 0 && mission < 30)
-    game->campaign.missionStatus[mission] = result == RESULT_ACCOMPLISHED ? MISSION_DONE : MISSION_FAILED;
-  if (result == RESULT_ACCOMPLISHED) {
-    const int64_t money = int64_t(game->campaign.money) + level->mission.reward;
-    game->campaign.money = int32_t(money > INT32_MAX ? INT32_MAX : money < 0 ? 0 : money);
-  }
-  game->level.reset();
-  game->gameMode = MODE_WORLD_MAP;
-  game->worldMap.reset();
-  game->worldMap = std::make_unique<WorldMapScreen>();  // starts the credits once every mission is done
-  game->worldMap->UnlockNext();
-  game->worldMap->SelectFirstOpen();
+  if (game->gameMode == MODE_MISSION && MissionEndCheck()) acted = true;
+  return acted;
 }
 
 bool RunPass(int& exitCode) {
@@ -365,7 +390,8 @@ bool RunPass(int& exitCode) {
       exitCode = e.code;
       return false;
     }
-    HandleEvent(e);
+    // A demo records the input; a replay keeps the player's input from the game.
+    if (DemoTakesEvent(e)) HandleEvent(e);
     return true;
   }
   if (!game->appActive) {
@@ -373,18 +399,29 @@ bool RunPass(int& exitCode) {
     host->WaitEvent(platform::Host::kWaitForever);
     return true;
   }
-  if (game->pendingMenuScript[0]) OpenPendingMenu();
+  bool acted = false;
   uint32_t now = host->TickCount();
   if (now >= nextFrameTime) {
+    // A replay hands in this frame's input, as the passes before the frame handled it.
+    DemoBeforeFrame();
+    if (game->pendingMenuScript[0]) OpenPendingMenu();
     if (!waited) host->DebugOutput("NO FRAME SKIPPED!\n");
     RunFrame();
+    DemoAfterFrame();
     nextFrameTime = host->TickCount() + 30;
     waited = false;
+    if (game->gameMode == MODE_MISSION) MissionEndCheck();
   } else {
+    if (game->pendingMenuScript[0]) {
+      OpenPendingMenu();
+      acted = true;
+    }
     waited = true;
     host->WaitEvent(nextFrameTime - now);
+    if (game->gameMode == MODE_MISSION && MissionEndCheck()) acted = true;
   }
-  if (game->gameMode == MODE_MISSION) MissionEndCheck();
+  // Work done between frames is part of a demo, at its place among the input.
+  if (acted) DemoIdleWork();
   return true;
 }
 
@@ -397,53 +434,7 @@ int RunMainLoop() {
 
 void Shutdown() {
   WriteOptionsFile(game->options);
-}
-
-void ResetCampaign() {
-  game->campaign = CampaignRecord{};
-  for (uint8_t& s : game->campaign.missionStatus) s = MISSION_LOCKED;
-  game->campaign.money = 600;
-  game->campaign.owned[2] = 1;
-  game->campaign.owned[7] = 1;
-}
-
-void GiveFullLoadout(CampaignRecord& record) {
-  for (int slot : {0, 1, 2, 3, 4, 7}) record.owned[slot] = 1;
-  // Every firearm loaded, the shop's most spare magazines, eight grenades and the silencer.
-  for (int i = 0; i < kShopItems; ++i) {
-    const ShopItem& item = ItemTable[i];
-    if (item.kind == ITEM_AMMUNITION && item.slotOrBits != SLOT_GRENADES)
-      record.ammo[item.slotOrBits].magazines = item.maxHeld;
-    if (item.kind == ITEM_ACCESSORY) record.accessoryBits |= item.slotOrBits;
-  }
-  for (int slot : {0, 1, 3, 4}) {
-    std::unique_ptr<Weapon> w = CreateWeaponForSlot(slot, nullptr);
-    record.ammo[slot].rounds = w ? w->MagazineSize() : 0;
-  }
-  record.ammo[SLOT_GRENADES].rounds = 8;
-}
-
-bool StartMission(const std::string& map, bool fullLoadout) {
-  std::string name = map;
-  for (char& c : name)
-    if (c == '/') c = '\\';
-  if (name.find('\\') == std::string::npos) name = "maps\\" + name;
-  if (name.size() < 4 || name.compare(name.size() - 4, 4, ".map") != 0) name += ".map";
-  if (!files::IsSafeName(name) || name.size() > 63) return false;
-  ResetCampaign();
-  for (int i = 0; i < 3; ++i) game->campaign.missionStatus[i] = MISSION_OPEN;
-  if (fullLoadout) GiveFullLoadout(game->campaign);
-  game->titleScreen.reset();
-  game->menuSprites.reset();
-  game->gameSprites = std::make_unique<SpriteCache>();
-  game->level.reset();
-  game->level = std::make_unique<Level>();
-  if (!game->level->Load(name.c_str())) {
-    game->level.reset();
-    return false;
-  }
-  game->gameMode = MODE_MISSION;
-  return true;
+  DemoShutdown();
 }
 
 }  // namespace app

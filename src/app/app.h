@@ -29,7 +29,19 @@ void HandleEvent(const platform::Event& event);
 void DispatchKey(int virtualKey);
 // The mouse moved to (x, y) (button 0) or a button was pressed there, for the current game mode.
 void DispatchMouse(int x, int y, int button);
-void MissionEndCheck();
+// Ends a mission whose result is in and whose message was closed; true when it did.
+bool MissionEndCheck();
+// The main loop's work between frames: opens a pending menu, and in a mission runs the mission-end check.
+// True when it changed something.
+bool RunIdleWork();
+// Brings the game back to how the start-up leaves it (the title, the main menu ready, no campaign),
+// keeping the window, the display, the sound, the fonts and the options.
+void ResetGameState();
+// The calendar time in seconds that seeds the missions' random numbers: the calendar at start-up plus
+// the game time run since (30 ms a frame), so a game started at a known time plays the same again.
+int64_t GameCalendarSeconds();
+// Sets the calendar time of the frame now running (a demo's start).
+void SetGameCalendar(int64_t seconds);
 // Writes the options file.
 void Shutdown();
 void ResetCampaign();
@@ -41,6 +53,12 @@ void ResetCampaign();
 // a new Level in game mode 0. `map` is a map name ("m01"), file name ("m01.map") or game name
 // ("maps\m01.map"). False when the map cannot be loaded.
 bool StartMission(const std::string& map, bool fullLoadout);
+// The same with the campaign given.
+bool StartMissionWith(const std::string& map, const CampaignRecord& campaign);
+// The campaign StartMission starts with.
+CampaignRecord MissionCampaign(bool fullLoadout);
+// The game name of a map given by name, file name or game name; "" when it is not a safe name.
+std::string MapGameName(const std::string& map);
 // The campaign of `--loadout full`.
 void GiveFullLoadout(CampaignRecord& record);
 

@@ -9,23 +9,20 @@
 
 #include "app/app.h"
 #include "app/data_search.h"
+#include "app/demo_session.h"
 #include "app/script_runner.h"
 #include "platform/files.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
 
-#ifndef QUARZEL_VERSION
-#define QUARZEL_VERSION "unknown"
-#endif
 // The share folder of the prefix the game was built for (set by the build).
 #ifndef QUARZEL_INSTALL_DATADIR
 #define QUARZEL_INSTALL_DATADIR ""
 #endif
 
 void PrintHelp(const std::string& dataDir, const std::string& userDir) {
-  // Without a user folder the game's files go where the pack is (files::IsUserFile).
-  const std::string written = !userDir.empty() ? userDir : !dataDir.empty() ? dataDir : std::string(".");
+  const std::string written = !userDir.empty() ? userDir : std::string("(no user folder)");
   std::printf(
       "usage: quarzel [options]\n"
       "  --data DIR        the content pack (default: searched, see below)\n"
@@ -41,6 +38,10 @@ void PrintHelp(const std::string& dataDir, const std::string& userDir) {
       "                    shot FILE.png, expect-mode N, dump FILE.json, # comments\n"
       "  --pitch N         headless: back-buffer pitch in pixels (640 or more)\n"
       "  --rgb555          headless: a 5-5-5 back buffer instead of 5-6-5\n"
+      "  --record FILE     record a demo of the game into FILE (in a window or headless)\n"
+      "  --replay FILE     play a demo back (Escape ends it); headless without --script it runs through,\n"
+      "                    with --script the wait lines run the demo's frames\n"
+      "  --timedemo FILE   play a demo headless as fast as possible and print its timing as JSON\n"
       "  --version         the version of the game\n"
       "  --help            this text\n"
       "\n"
@@ -59,8 +60,7 @@ void PrintHelp(const std::string& dataDir, const std::string& userDir) {
       "  window settings   %s/window.cfg\n",
       dataDir.empty() ? "(none found; looked beside the program, in its prefix and in $XDG_DATA_DIRS)"
                       : dataDir.c_str(),
-      userDir.empty() ? "(none: no $XDG_DATA_HOME or $HOME; written beside the content pack)"
-                      : userDir.c_str(),
+      userDir.empty() ? "(none: no $XDG_DATA_HOME or $HOME; the game runs without saves)" : userDir.c_str(),
       written.c_str(), written.c_str(), written.c_str(), written.c_str());
 }
 
@@ -89,7 +89,7 @@ bool ContentPackFound(platform::Host* window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dataDir, userDir, script, map;
+  std::string dataDir, userDir, script, map, record, replay, timedemo;
   bool fullLoadout = false;
   bool headless = false;
   bool help = false;
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     if (a == "--help" || a == "-h") {
       help = true;
     } else if (a == "--version") {
-      std::printf("quarzel %s\n", QUARZEL_VERSION);
+      std::printf("quarzel %s\n", app::GameVersion());
       return 0;
     } else if (a == "--data") {
       dataDir = value("a folder");
@@ -144,6 +144,12 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--rgb555") {
       scriptOptions.config.rgb555 = true;
+    } else if (a == "--record") {
+      record = value("a file");
+    } else if (a == "--replay") {
+      replay = value("a demo file");
+    } else if (a == "--timedemo") {
+      timedemo = value("a demo file");
     } else {
       std::fprintf(stderr, "quarzel: unknown option %s (see --help)\n", a.c_str());
       return 2;
@@ -162,18 +168,49 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quarzel: --loadout needs --map\n");
     return 2;
   }
-  auto startMap = [&]() {
-    if (map.empty() || app::StartMission(map, fullLoadout)) return true;
-    std::fprintf(stderr, "quarzel: cannot load the map %s\n", map.c_str());
-    return false;
+  if ((!replay.empty() || !timedemo.empty()) && (!map.empty() || !record.empty())) {
+    std::fprintf(stderr, "quarzel: a demo plays from its own start: no --map or --record with it\n");
+    return 2;
+  }
+  if (!replay.empty() && !timedemo.empty()) {
+    std::fprintf(stderr, "quarzel: --replay or --timedemo, not both\n");
+    return 2;
+  }
+  // After the start-up: the mission of --map, then the recording or the replay.
+  auto start = [&]() {
+    if (!map.empty() && !app::StartMission(map, fullLoadout)) {
+      std::fprintf(stderr, "quarzel: cannot load the map %s\n", map.c_str());
+      return false;
+    }
+    std::string error;
+    if (!record.empty() && !app::StartRecording(record, map.empty() ? demo::START_TITLE : demo::START_MISSION,
+                                                map, fullLoadout, error)) {
+      std::fprintf(stderr, "quarzel: %s\n", error.c_str());
+      return false;
+    }
+    if (!replay.empty()) {
+      std::optional<demo::Demo> d = app::ReadDemo(replay, error);
+      const app::ReplayMode mode = !headless ? app::ReplayMode::PLAYBACK : app::ReplayMode::SCRIPT;
+      if (!d || !app::StartReplay(std::move(*d), mode, error)) {
+        std::fprintf(stderr, "quarzel: %s: %s\n", replay.c_str(), error.c_str());
+        return false;
+      }
+    }
+    return true;
   };
+  if (!timedemo.empty()) {
+    if (!ContentPackFound(nullptr)) return 1;
+    return RunTimedemo(timedemo, scriptOptions.config);
+  }
   if (headless) {
     if (!ContentPackFound(nullptr)) return 1;
-    scriptOptions.afterStartup = startMap;
+    scriptOptions.afterStartup = start;
+    if (script.empty() && !replay.empty()) return RunWholeReplay(scriptOptions);
     if (script.empty()) {
-      std::fprintf(stderr, "quarzel: --headless needs --script FILE\n");
+      std::fprintf(stderr, "quarzel: --headless needs --script FILE (or --replay FILE)\n");
       return 2;
     }
+    scriptOptions.replaying = !replay.empty();
     return RunScriptFile(script, scriptOptions);
   }
   if (!script.empty()) {
@@ -184,6 +221,6 @@ int main(int argc, char** argv) {
   int code = 0;
   if (!app::Startup(*backend, code)) return code;
   if (!ContentPackFound(game->host)) return 1;
-  if (!startMap()) return 1;
+  if (!start()) return 1;
   return app::RunMainLoop();
 }

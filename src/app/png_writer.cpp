@@ -8,20 +8,26 @@
 bool WriteScreenPng(const std::string& path, const uint16_t* pixels, int pitch, uint32_t redShift,
                     uint32_t greenShift, uint32_t blueShift) {
   const int w = 640, h = 480;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  // Written beside the target and renamed over it once complete: no half-written picture is left.
+  const std::string temp = path + ".tmp";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return false;
+  auto fail = [&]() {
+    std::remove(temp.c_str());
+    return false;
+  };
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
-    return false;
+    return fail();
   }
   std::vector<uint8_t> row(size_t(w) * 3);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
-    return false;
+    return fail();
   }
   png_init_io(png, f);
   png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -41,5 +47,7 @@ bool WriteScreenPng(const std::string& path, const uint16_t* pixels, int pitch, 
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  const bool flushed = std::fflush(f) == 0;
+  if (std::fclose(f) != 0 || !flushed || std::rename(temp.c_str(), path.c_str()) != 0) return fail();
+  return true;
 }

@@ -1,11 +1,14 @@
 #include "app/script_runner.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "app/app.h"
+#include "app/demo_session.h"
 #include "app/game_globals.h"
 #include "app/png_writer.h"
 #include "frontend/load_save_screen.h"
@@ -146,6 +149,9 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
     if (cmd == "wait") {
       if (words.size() != 2 || !ParseInt(words[1], n) || n < 0) return malformed("expected: wait FRAMES");
       for (long f = 0; f < n && running; ++f) runFrame();
+    } else if (options.replaying && (cmd == "press" || cmd == "down" || cmd == "up" || cmd == "mouse" ||
+                                     cmd == "click" || cmd == "wheel")) {
+      return malformed("a demo plays: the keys and the mouse are its own");
     } else if (cmd == "press" || cmd == "down" || cmd == "up") {
       int vk = words.size() == 2 ? ParseVirtualKey(words[1]) : -1;
       if (vk < 0) return malformed("expected a virtual-key code or key name");
@@ -200,6 +206,54 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
       return malformed("unknown command");
     }
   }
+  app::StopRecording();
+  return 0;
+}
+
+int RunWholeReplay(const ScriptOptions& options) {
+  platform::headless::HeadlessBackend backend(options.config);
+  int code = 0;
+  if (!app::Startup(backend, code)) return code ? code : 1;
+  if (options.afterStartup && !options.afterStartup()) return 1;
+  bool running = true;
+  int gameCode = 0;
+  while (running && app::Replaying()) RunHeadlessFrame(*backend.host, running, gameCode);
+  return gameCode;
+}
+
+int RunTimedemo(const std::string& path, const platform::headless::HeadlessConfig& config) {
+  platform::headless::HeadlessBackend backend(config);
+  int code = 0;
+  if (!app::Startup(backend, code)) return code ? code : 1;
+  std::string error;
+  std::optional<demo::Demo> d = app::ReadDemo(path, error);
+  if (!d || !app::StartReplay(std::move(*d), app::ReplayMode::TIMEDEMO, error)) {
+    std::fprintf(stderr, "quarzel: %s: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+  bool running = true;
+  int gameCode = 0;
+  std::vector<double> micros;
+  micros.reserve(app::ReplayFramesLeft());
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  while (running && app::ReplayFramesLeft() > 0) {
+    const Clock::time_point t0 = Clock::now();
+    RunHeadlessFrame(*backend.host, running, gameCode);
+    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const int32_t result = game->level ? game->level->result : 0;
+  app::StopReplay();
+  std::vector<double> sorted = micros;
+  std::sort(sorted.begin(), sorted.end());
+  auto at = [&](double q) {
+    return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, size_t(q * double(sorted.size())))];
+  };
+  std::printf(
+      "{\"frames\": %zu, \"seconds\": %.3f, \"fps\": %.1f, \"medianUs\": %.1f, \"p99Us\": %.1f, \"result\": "
+      "%d}\n",
+      micros.size(), seconds, seconds > 0 ? double(micros.size()) / seconds : 0.0, at(0.5), at(0.99), result);
   return 0;
 }
 

@@ -25,12 +25,22 @@ struct ScriptOptions {
   // Runs right after the start-up, before the first line (for example to start a mission); false ends
   // the run with exit code 1.
   std::function<bool()> afterStartup;
+  // A demo plays: the wait lines run its frames and lines that press keys or move the mouse are refused.
+  bool replaying = false;
 };
 
 // Exit codes: 0 at the end of the script, 2 for a malformed line, 3 for a failed expectation; the
 // game's own exit code when it ends before the script does; 1 when it cannot start.
 int RunScriptFile(const std::string& path, const ScriptOptions& options);
 int RunScript(const std::vector<std::string>& lines, const ScriptOptions& options);
+// Runs the game headless until the demo started by `afterStartup` has played its last frame (or the game
+// ended); the game's exit code, 0 when the demo played through.
+int RunWholeReplay(const ScriptOptions& options);
+// Plays a demo headless as fast as the machine allows and prints one line of JSON on standard output:
+// {"frames": N, "seconds": S, "fps": F, "medianUs": M, "p99Us": P, "result": R}, R the mission's result at
+// the end (0 when there is no mission). 0, or 1 (with the reason on standard error) when the demo cannot
+// be played.
+int RunTimedemo(const std::string& path, const platform::headless::HeadlessConfig& config);
 
 // One frame of the main loop on the headless clock, as the real loop sees it: a pass that finds the frame
 // not yet due (or due already, at the start), then the clock moves on 30 ms and passes run until the

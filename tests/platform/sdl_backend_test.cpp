@@ -342,7 +342,7 @@ SDL_Event TextEvent(const char* utf8) {
 }
 
 // Typed text, Alt+Enter and F12 on the dummy driver, and what the window remembers for the next start.
-TEST_F(SdlBackend, TextFullScreenScreenshotsAndRememberedWindow) {
+TEST_F(SdlBackend, TextFullScreenF12AndRememberedWindow) {
   ScopedEnv video("SDL_VIDEODRIVER", "dummy");
   const std::filesystem::path user =
       std::filesystem::temp_directory_path() / ("quarzel_sdl_user_" + std::to_string(getpid()));
@@ -405,24 +405,15 @@ TEST_F(SdlBackend, TextFullScreenScreenshotsAndRememberedWindow) {
     }
     EXPECT_EQ(ReadText(user / "window.cfg"), "scale 2\nfullscreen 0\n");
 
-    // F12 keeps the picture shown last; the game does not see the key.
-    uint16_t* pixels = nullptr;
-    int pitch = 0;
-    ASSERT_TRUE(display->Lock(&pixels, &pitch));
-    for (int i = 0; i < 640 * 480; ++i) pixels[i] = 0xF800;  // red
-    display->Unlock();
-    display->Flip();
+    // F12 is the game's (its screenshots are taken from the back buffer): the key comes through.
     SDL_Event f12[] = {KeyEvent(SDL_KEYDOWN, SDLK_F12, SDL_SCANCODE_F12),
                        KeyEvent(SDL_KEYUP, SDLK_F12, SDL_SCANCODE_F12)};
     for (SDL_Event& e : f12) ASSERT_EQ(SDL_PushEvent(&e), 1);
-    EXPECT_FALSE(NextEvent(*host, event));
-    std::vector<std::filesystem::path> shots;
-    for (const auto& entry : std::filesystem::directory_iterator(user / "screenshots"))
-      shots.push_back(entry.path());
-    ASSERT_EQ(shots.size(), 1u);
-    const std::string png = ReadText(shots[0]);
-    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1A\n");
-    EXPECT_EQ(shots[0].extension(), ".png");
+    ASSERT_TRUE(NextEvent(*host, event));
+    EXPECT_EQ(event.type, EventType::KeyDown);
+    EXPECT_EQ(event.key, VK_F12);
+    ASSERT_TRUE(NextEvent(*host, event));
+    EXPECT_EQ(event.type, EventType::KeyUp);
   }
   // The next start takes what was remembered, a scale only as far as it fits the desktop (1024 x 768 on
   // the dummy driver); the command line wins.

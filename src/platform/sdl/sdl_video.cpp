@@ -16,7 +16,6 @@
 #include "platform/files.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/keymap.h"
-#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_util.h"
 #include "platform/sdl/window_settings.h"
 
@@ -59,7 +58,6 @@ class VideoState {
   }
 
   void Present(const uint16_t* pixels) {
-    lastFrame_.assign(pixels, pixels + static_cast<size_t>(kScreenWidth) * kScreenHeight);
     if (lost_ || texture_ == nullptr) return;
     if (SDL_UpdateTexture(texture_, nullptr, pixels, kScreenWidth * sizeof(uint16_t)) != 0) return;
     hasFrame_ = true;
@@ -96,18 +94,6 @@ class VideoState {
     const ViewRect view = Letterbox(ow, oh);
     x = view.w > 0 ? int(std::floor((ox - view.x) * kScreenWidth / view.w)) : windowX;
     y = view.h > 0 ? int(std::floor((oy - view.y) * kScreenHeight / view.h)) : windowY;
-  }
-
-  // F12: the picture shown last, as a PNG in the user folder.
-  void Screenshot() {
-    const std::string& user = files::UserDir();
-    if (lastFrame_.empty() || user.empty()) return;
-    const std::string path = NewScreenshotPath(user + "/screenshots", std::time(nullptr));
-    if (!path.empty() && WriteScreenshot(path, lastFrame_.data())) {
-      std::fprintf(stderr, "Quarzel: screenshot %s\n", path.c_str());
-    } else {
-      std::fprintf(stderr, "Quarzel: cannot save a screenshot in %s/screenshots\n", user.c_str());
-    }
   }
 
   bool Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
@@ -201,7 +187,6 @@ class VideoState {
   std::string settingsPath_;
   WindowSettings settings_;  // as the file has them (what this run was told on its command line aside)
   int madeWidth_ = 0, madeHeight_ = 0;  // the window's size as last seen
-  std::vector<uint16_t> lastFrame_;     // for screenshots
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool lost_ = false;
@@ -430,10 +415,6 @@ class SdlHost final : public Host {
         swallowed_ = SDL_SCANCODE_UNKNOWN;
         return;
       }
-    }
-    if (sym == SDLK_F12) {
-      if (down && key.repeat == 0) video_->Screenshot();
-      return;
     }
     // Auto-repeat arrives as further key-downs, as the game expects.
     const int vk = VirtualKeyFromSdl(sym, key.keysym.scancode);

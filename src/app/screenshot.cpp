@@ -1,0 +1,67 @@
+#include "app/screenshot.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "app/game_globals.h"
+#include "app/png_writer.h"
+#include "level/level.h"
+#include "platform/files.h"
+
+namespace app {
+namespace {
+
+bool MakeDirs(const std::string& path) {
+  struct stat st;
+  for (size_t i = 1; i <= path.size(); ++i) {
+    if (i != path.size() && path[i] != '/') continue;
+    const std::string partial = path.substr(0, i);
+    if (stat(partial.c_str(), &st) == 0) continue;
+    if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::string NewScreenshotPath(const std::string& folder, std::time_t when) {
+  if (folder.empty() || !MakeDirs(folder)) return std::string();
+  std::tm local{};
+  if (localtime_r(&when, &local) == nullptr) return std::string();
+  char stamp[32];
+  std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+  const std::string base = folder + "/quarzel-" + stamp;
+  struct stat st;
+  std::string path = base + ".png";
+  for (int n = 2; stat(path.c_str(), &st) == 0; ++n) {
+    if (n > 999) return std::string();
+    path = base + "-" + std::to_string(n) + ".png";
+  }
+  return path;
+}
+
+std::string TakeScreenshot() {
+  std::string path;
+  platform::Display* d = game->display;
+  const std::string& user = files::UserDir();
+  if (d && !user.empty()) {
+    path =
+        NewScreenshotPath(user + "/screenshots", std::time_t(game->host ? game->host->CalendarSeconds() : 0));
+    uint16_t* pixels = nullptr;
+    int pitch = 0;
+    // The back buffer holds the frame shown last until the next frame draws.
+    if (!path.empty() && d->Lock(&pixels, &pitch)) {
+      if (!WriteScreenPng(path, pixels, pitch, game->redShift, game->greenShift, game->blueShift))
+        path.clear();
+      d->Unlock();
+    } else {
+      path.clear();
+    }
+  }
+  if (game->gameMode == MODE_MISSION && game->level)
+    game->level->AddMessage(path.empty() ? "bildschirmfoto nicht gespeichert" : "bildschirmfoto gespeichert");
+  return path;
+}
+
+}  // namespace app
