@@ -47,27 +47,6 @@ uint32_t idleFrames = 0;
 bool attractPossible = true;
 size_t attractNext = 0;
 
-bool ReadRealFile(const std::string& path, std::vector<uint8_t>& out) {
-  out.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) <= kMaxDemoBytes;
-  if (ok) {
-    out.resize(size_t(st.st_size));
-    size_t got = 0;
-    while (got < out.size()) {
-      ssize_t n = read(fd, out.data() + got, out.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += size_t(n);
-    }
-    ok = got == out.size();
-  }
-  close(fd);
-  return ok;
-}
-
 void RemoveFolder(const std::string& folder) {
   std::error_code ec;
   if (!folder.empty()) std::filesystem::remove_all(folder, ec);
@@ -144,7 +123,7 @@ void StopRecording() {
 
 std::optional<demo::Demo> ReadDemo(const std::string& path, std::string& error) {
   std::vector<uint8_t> bytes;
-  if (!ReadRealFile(path, bytes)) {
+  if (!files::ReadFileAt(path, bytes, kMaxDemoBytes)) {
     error = "cannot read the demo " + path;
     return std::nullopt;
   }

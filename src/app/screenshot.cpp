@@ -2,31 +2,14 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-
 #include "app/game_globals.h"
 #include "app/png_writer.h"
 #include "level/level.h"
 #include "platform/files.h"
 
 namespace app {
-namespace {
-
-bool MakeDirs(const std::string& path) {
-  struct stat st;
-  for (size_t i = 1; i <= path.size(); ++i) {
-    if (i != path.size() && path[i] != '/') continue;
-    const std::string partial = path.substr(0, i);
-    if (stat(partial.c_str(), &st) == 0) continue;
-    if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
-  }
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-}  // namespace
-
 std::string NewScreenshotPath(const std::string& folder, std::time_t when) {
-  if (folder.empty() || !MakeDirs(folder)) return std::string();
+  if (folder.empty() || !files::MakeFolders(folder)) return std::string();
   std::tm local{};
   if (localtime_r(&when, &local) == nullptr) return std::string();
   char stamp[32];

@@ -50,11 +50,7 @@ void CreditsScreen::RevealStep() {
 void CreditsScreen::Frame(platform::Display* backBuffer) {
   LockedSurface s(backBuffer);
   if (!s.Ok()) return;
-  if (background)
-    background->Draw(s.pixels, 0, 0, s.pitch, kScreenHeight, -1);
-  else
-    FillRect(s.pixels, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0, s.pitch);
-  if (titleSprite) titleSprite->Draw(s.pixels, 200, 7, s.pitch, kScreenHeight, -1);
+  DrawBackdrop(s.pixels, s.pitch, background, titleSprite);
   RevealStep();
   if (game->smallFont)
     game->smallFont->DrawText(s.pixels, display.c_str(), 175, 170, 640, 480, s.pitch, kScreenHeight);

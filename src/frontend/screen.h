@@ -26,6 +26,11 @@ class Screen {
   }
 };
 
+class Sprite;
+
+// The background of the menu-like screens at (0, 0) (black without one) and their heading at (200, 7).
+void DrawBackdrop(uint16_t* pixels, int pitch, const Sprite* background, const Sprite* heading);
+
 // The pointer of the menus and campaign screens, its tip at (x, y): a small light arrow with a dark
 // outline, clipped to the screen.
 void DrawMousePointer(uint16_t* pixels, int pitch, int32_t x, int32_t y);

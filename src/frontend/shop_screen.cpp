@@ -40,11 +40,7 @@ void ShopScreen::Frame(platform::Display* backBuffer) {
   if (!s.Ok()) return;
   uint16_t* px = s.pixels;
   const int pitch = s.pitch;
-  if (background)
-    background->Draw(px, 0, 0, pitch, kScreenHeight, -1);
-  else
-    FillRect(px, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0, pitch);
-  if (heading) heading->Draw(px, 200, 7, pitch, kScreenHeight, -1);
+  DrawBackdrop(px, pitch, background, heading);
   Font* font = game->smallFont.get();
   if (!font) return;
   const int32_t lh = font->LineHeight();

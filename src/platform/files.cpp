@@ -88,8 +88,9 @@ std::optional<std::string> MatchComponent(const std::string& dir, const std::str
   return dir + "/" + *best;
 }
 
-// Creates `path` and every missing folder above it.
-bool MakeDirs(const std::string& path) {
+}  // namespace
+
+bool MakeFolders(const std::string& path) {
   if (IsDirectory(path)) return true;
   for (size_t i = 1; i <= path.size(); ++i) {
     if (i == path.size() || path[i] == '/') {
@@ -99,8 +100,6 @@ bool MakeDirs(const std::string& path) {
   }
   return IsDirectory(path);
 }
-
-}  // namespace
 
 void SetDataDir(const std::string& dir) {
   dataDir = dir;
@@ -175,8 +174,12 @@ bool ReadAll(std::string_view name, std::vector<uint8_t>& out, size_t maxBytes) 
     }
   }
   std::optional<std::string> path = FindExisting(name);
-  if (!path) return false;
-  int fd = open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  return path && ReadFileAt(*path, out, maxBytes);
+}
+
+bool ReadFileAt(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes) {
+  out.clear();
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > maxBytes) {
@@ -205,7 +208,7 @@ bool WriteAtomic(std::string_view name, const uint8_t* data, size_t size) {
   if (parts.empty() || !root) return false;
   // Folders: reuse an existing component of another letter case, create missing ones in the case given.
   std::string path = *root;
-  if (!MakeDirs(path)) return false;
+  if (!MakeFolders(path)) return false;
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     std::optional<std::string> next = MatchComponent(path, parts[i]);
     std::string dir = next ? *next : path + "/" + parts[i];

@@ -35,6 +35,12 @@ std::optional<std::string> FindExisting(std::string_view gameName);
 bool Exists(std::string_view gameName);
 // Reads a whole file. False when it is refused, missing, unreadable or larger than `maxBytes`.
 bool ReadAll(std::string_view gameName, std::vector<uint8_t>& out, size_t maxBytes = size_t(256) << 20);
+// Reads a whole file by its real path (not a game name). False when it is missing, not a plain file,
+// unreadable or larger than `maxBytes`.
+bool ReadFileAt(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes = size_t(256) << 20);
+// Creates the folder `path` (a real path) and every missing folder above it; true when it is there.
+bool MakeFolders(const std::string& path);
+
 // Writes a whole file safely: into a temporary file beside it, flushed, then renamed over the old one,
 // so that a crash leaves either the old or the new file, never half of one. Folders are created.
 bool WriteAtomic(std::string_view gameName, const uint8_t* data, size_t size);

@@ -28,17 +28,6 @@ std::optional<int> Number(std::string_view s) {
   return value;
 }
 
-bool MakeDirs(const std::string& path) {
-  struct stat st;
-  for (size_t i = 1; i <= path.size(); ++i) {
-    if (i != path.size() && path[i] != '/') continue;
-    const std::string partial = path.substr(0, i);
-    if (stat(partial.c_str(), &st) == 0) continue;
-    if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
-  }
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
 
 WindowSettings ParseWindowSettings(std::string_view text) {
@@ -88,7 +77,7 @@ std::optional<WindowSettings> LoadWindowSettings(const std::string& path) {
 bool SaveWindowSettings(const std::string& path, const WindowSettings& settings) {
   if (path.empty()) return false;
   const size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !MakeDirs(path.substr(0, slash))) return false;
+  if (slash != std::string::npos && slash > 0 && !files::MakeFolders(path.substr(0, slash))) return false;
   const std::string text = FormatWindowSettings(settings);
   const std::string temp = path + ".tmp";
   const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

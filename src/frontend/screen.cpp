@@ -1,6 +1,9 @@
-// The game's own mouse pointers: the system's cursor stays hidden, as it always has.
+// What the screens share: the backdrop of the menu-like screens and the game's own mouse pointers (the
+// system's cursor stays hidden, as it always has).
 #include "frontend/screen.h"
+
 #include "gfx/colour.h"
+#include "gfx/sprite.h"
 
 namespace {
 
@@ -11,6 +14,14 @@ constexpr const char* kArrow[12] = {
 };
 
 }  // namespace
+
+void DrawBackdrop(uint16_t* pixels, int pitch, const Sprite* background, const Sprite* heading) {
+  if (background)
+    background->Draw(pixels, 0, 0, pitch, kScreenHeight, -1);
+  else
+    FillRect(pixels, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0, pitch);
+  if (heading) heading->Draw(pixels, 200, 7, pitch, kScreenHeight, -1);
+}
 
 void DrawMousePointer(uint16_t* pixels, int pitch, int32_t x, int32_t y) {
   const uint16_t outline = PackColour(16, 16, 24), fill = PackColour(248, 240, 208);
