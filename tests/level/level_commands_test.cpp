@@ -58,6 +58,34 @@ TEST_F(CommandsTest, LettersOutsideTheConsoleDoNothingButRAndX) {
 
 TEST_F(CommandsTest, CheatsToggleAndCountAfterUpperCasing) {
   ASSERT_TRUE(Load(Yard()));
+  // Each code toggles its own bit and no other, on and off again, from nothing and beside the others.
+  const struct {
+    const char* code;
+    uint32_t bit;
+  } cheats[] = {
+      {"BRICKOWLET", 1}, {"PAPERLANTERN", 2}, {"LFBFYJMOOPMSMARVWIHJGYFQYY", 8}, {"QUIETORANGEFOX", 16}};
+  EXPECT_EQ(uint32_t(CHEAT_INVULNERABLE), 1u);
+  EXPECT_EQ(uint32_t(CHEAT_INVISIBLE), 2u);
+  EXPECT_EQ(uint32_t(CHEAT_UNLIMITED_AMMO), 8u);
+  EXPECT_EQ(uint32_t(CHEAT_DEBUG_OVERLAY), 16u);
+  for (const auto& c : cheats) {
+    SCOPED_TRACE(c.code);
+    Console(c.code);
+    EXPECT_EQ(game->cheatFlags, c.bit);
+    Console(c.code);
+    EXPECT_EQ(game->cheatFlags, 0u);
+  }
+  uint32_t all = 0;
+  for (const auto& c : cheats) {
+    Console(c.code);
+    all |= c.bit;
+    EXPECT_EQ(game->cheatFlags, all) << c.code;
+  }
+  for (const auto& c : cheats) {
+    Console(c.code);
+    all &= ~c.bit;
+    EXPECT_EQ(game->cheatFlags, all) << c.code;
+  }
   Console("brickowlet");
   EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVULNERABLE));
   Console("BRICKOWLET");
@@ -68,6 +96,7 @@ TEST_F(CommandsTest, CheatsToggleAndCountAfterUpperCasing) {
   level().OnKey(13);
   EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE));
   Console("QUIETORANGEFOX");
+  EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE | CHEAT_DEBUG_OVERLAY));
   Console("LFBFYJMOOPMSMARVWIHJGYFQYY");
   EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE | CHEAT_DEBUG_OVERLAY | CHEAT_UNLIMITED_AMMO));
   Console("SILVERMAPLE");
