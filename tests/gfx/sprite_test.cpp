@@ -165,13 +165,14 @@ TEST_F(SpriteTest, ShadowsBlackenOnlyWithTheOptionAndDarkeningAlways) {
   auto dst = Surface();
   uint16_t grey = PackColour(200, 100, 40);
   for (auto& p : dst) p = grey;
-  game->options = 0;
+  game->options = ~4u;  // every option but the shadows, bit value 4
   s.DrawShadow(dst.data(), 0, 0, 640, 480, 0, 0);
   EXPECT_EQ(dst[0], grey);
   s.DrawShadow(dst.data(), 0, 0, 640, 480, 0, 1);
   EXPECT_EQ(dst[0], PackColour(100, 48, 16));  // each 5-bit field halved, rounding down
   game->options = 4;
   s.DrawShadow(dst.data(), 0, 0, 640, 480, 0, 0);
+  EXPECT_EQ(dst[0], 0);
   EXPECT_EQ(dst[1], 0);
   Sprite opaque = Load(fixtures::SolidSpr(2, 1, 1, 0, false));
   dst[0] = grey;
