@@ -5,6 +5,7 @@
 #include "fixtures/level_fixtures.h"
 #include "level/level.h"
 #include "platform/files.h"
+#include "weapons/weapon.h"
 
 namespace {
 
@@ -47,6 +48,15 @@ TEST_F(CommandsTest, NumberKeysPickOwnedSlots) {
   EXPECT_EQ(p.animId, 7);
   level().OnKey('7');  // the designator only in air-strike missions
   EXPECT_EQ(p.animId, 7);
+  // With every slot owned each key picks its own slot.
+  for (int& owned : p.equipment.owned) owned = 1;
+  const int slotOfKey[8] = {2, 0, 1, 3, 4, 7, 5, 6};
+  for (int key = '1'; key <= '8'; ++key) {
+    level().OnKey(key);
+    EXPECT_EQ(p.animId, slotOfKey[key - '1']) << char(key);
+    ASSERT_NE(p.weapon, nullptr);
+    EXPECT_EQ(p.weapon->WeaponSlot(), slotOfKey[key - '1']) << char(key);
+  }
 }
 
 TEST_F(CommandsTest, LettersOutsideTheConsoleDoNothingButRAndX) {

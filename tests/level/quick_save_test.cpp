@@ -198,9 +198,10 @@ TEST_F(QuickSaveTest, F7InTheEndMessageLoadsAndClosesIt) {
 }
 
 TEST_F(QuickSaveTest, AMissionStartSavesWhenTheOptionIsOnAndAQuickLoadDoesNotOverwriteIt) {
+  game->options = ~uint32_t(2);  // every option but the quick save at the start, bit value 2
   ASSERT_TRUE(Load(Compound()));
   EXPECT_FALSE(files::Exists(kQuickSaveName));
-  game->options |= OPTION_AUTO_QUICKSAVE;
+  game->options = 2;
   ASSERT_TRUE(Load(Compound()));
   std::vector<uint8_t> first;
   ASSERT_TRUE(files::ReadAll(kQuickSaveName, first));
