@@ -124,7 +124,9 @@ TEST_F(CreditsTest, PagesRevealOneCharacterPerFrame) {
 
   // Letters and - & + beep as they appear, nothing else does; the cursor is hidden for four frames and
   // shown for four while the page is still typing.
-  const std::string text = "z-&+1 .?\xE9" "a:xyzabcd";
+  const std::string text =
+      "z-&+1 .?\xE9"
+      "a:xyzabcd";
   PutCredits(text);
   CreditsScreen b;
   for (size_t i = 0; i < text.size(); ++i) {
