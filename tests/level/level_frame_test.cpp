@@ -154,7 +154,7 @@ TEST_F(FrameTest, MessagesAreUpperCasedFourAtATimeAndExpire) {
   EXPECT_NE(display.Pixel(21, 402), PackColour(64, 64, 64));
 }
 
-TEST_F(FrameTest, TheAmmunitionCounterIsHiddenForTheKnife) {
+TEST_F(FrameTest, TheAmmunitionCounterShowsRoundsAndMagazinesButNotForTheKnifeOrTheDesignator) {
   ASSERT_TRUE(Load(Big()));
   Level& l = level();
   l.player->equipment.owned[0] = l.player->equipment.owned[2] = 1;
@@ -165,6 +165,34 @@ TEST_F(FrameTest, TheAmmunitionCounterIsHiddenForTheKnife) {
   l.player->CreateWeapon(2);
   Frames(1);
   EXPECT_NE(display.Pixel(9, 451), green);
+
+  // Digits told apart by colour (frame f in red 8 * f, the separator frame 10 in red 80): two digits of
+  // rounds at x 8 and 16, the separator at 27, three digits of spare magazines at 35, 43 and 51.
+  std::vector<uint16_t> px;
+  for (int f = 0; f < 11; ++f) px.insert(px.end(), 8 * 12, FilePixel(8 * f, 255, 255));
+  const std::vector<uint8_t> digits = fixtures::Spr(8, 12, 11, px, false);
+  l.digits = std::make_unique<Sprite>();
+  ASSERT_EQ(l.digits->LoadFromMemory(digits.data(), digits.size()), 1);
+  auto shown = [&](int x) {
+    for (int f = 0; f < 11; ++f)
+      if (display.Pixel(x, 455) == PackColour(8 * f, 255, 255)) return f;
+    return -1;
+  };
+  for (int& owned : l.player->equipment.owned) owned = 1;
+  for (int slot = 0; slot < 8; ++slot) {
+    SCOPED_TRACE(slot);
+    l.player->equipment.ammo[slot] = {205, 37};
+    ASSERT_EQ(l.player->CreateWeapon(uint32_t(slot)), 1);
+    Frames(1);
+    if (slot == 2 || slot == 5) {  // the knife and the designator count nothing
+      EXPECT_EQ(shown(8), -1);
+      continue;
+    }
+    // The first and last column of each, and the columns just outside.
+    const int want[][2] = {{7, -1},  {8, 3},  {15, 3}, {16, 7}, {23, 7}, {24, -1}, {26, -1}, {27, 10},
+                           {34, 10}, {35, 2}, {42, 2}, {43, 0}, {50, 0}, {51, 5},  {58, 5},  {59, -1}};
+    for (const auto& w : want) EXPECT_EQ(shown(w[0]), w[1]) << "x " << w[0];
+  }
 }
 
 TEST_F(FrameTest, HeldKeysSteerThePlayer) {
@@ -185,6 +213,40 @@ TEST_F(FrameTest, HeldKeysSteerThePlayer) {
   EXPECT_NE(p.position, at);
   game->keyDown[39] = game->keyDown[18] = 0;
   EXPECT_EQ(game->gameTicks, 3u);
+
+  // Every key and modifier on its own, facing right: the turn in degrees, the step along and across.
+  struct Row {
+    std::vector<int> keys;
+    float turn, along, across;
+  };
+  const Row rows[] = {
+      {{VK_LEFT}, -9.0f, 0, 0},
+      {{VK_LEFT, VK_SHIFT}, -4.5f, 0, 0},
+      {{VK_LEFT, VK_MENU}, 0, 0, -1.5f},
+      {{VK_LEFT, VK_MENU, VK_SHIFT}, 0, 0, -1.5f},  // Alt before Shift
+      {{VK_RIGHT}, 9.0f, 0, 0},
+      {{VK_RIGHT, VK_SHIFT}, 4.5f, 0, 0},
+      {{VK_RIGHT, VK_MENU}, 0, 0, 1.5f},
+      {{VK_UP}, 0, 2.0f, 0},
+      {{VK_UP, VK_TAB}, 0, 3.0f, 0},
+      {{VK_UP, VK_SHIFT}, 0, 2.0f, 0},
+      {{VK_DOWN}, 0, -2.0f, 0},
+      {{VK_DOWN, VK_TAB}, 0, -2.0f, 0},  // only forward runs
+      {{VK_TAB}, 0, 0, 0},
+      {{VK_SHIFT, VK_MENU}, 0, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "keys " << r.keys[0] << (r.keys.size() > 1 ? "+" : "")
+                                    << (r.keys.size() > 1 ? r.keys[1] : 0));
+    p.position = TileCentre(20, 15);
+    p.angle = 90.0f;
+    for (int k : r.keys) game->keyDown[k] = 1;
+    Frames(1);
+    for (int k : r.keys) game->keyDown[k] = 0;
+    EXPECT_FLOAT_EQ(p.angle, 90.0f + r.turn);
+    EXPECT_NEAR(p.position.x - TileCentre(20, 15).x, r.along, 1e-4);
+    EXPECT_NEAR(p.position.y - TileCentre(20, 15).y, r.across, 1e-4);
+  }
 }
 
 }  // namespace
