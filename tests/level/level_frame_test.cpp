@@ -131,6 +131,37 @@ TEST_F(FrameTest, DeadBodiesLieUnderTheLivingAndThePlayerOnTop) {
   sx = RoundToInt(first.position.x) - l.cameraWhole.x;
   sy = RoundToInt(first.position.y) - l.cameraWhole.y;
   EXPECT_EQ(display.Pixel(sx, sy + 4), PackColour(80, 96, 40));  // the living terrorist over the corpse
+
+  // Each body is centred on its position: its disc of radius 8 reaches 8 pixels left and right. The
+  // shadow, the same disc, lies 5 pixels right of and below a living body and 2 for a corpse: its outermost
+  // pixel on the diagonal is black and the next one is floor.
+  l.player->position = TileCentre(30, 22);
+  l.camera = Vec2(320, 240);
+  first.position = TileCentre(18, 14);
+  second.position = TileCentre(23, 14);
+  first.angle = second.angle = 0.0f;
+  Frames(1);
+  const uint16_t floor = PackColour(64, 64, 64);
+  auto px = [&](const Creature& c, int dx, int dy) {
+    return display.Pixel(RoundToInt(c.position.x) - l.cameraWhole.x + dx,
+                         RoundToInt(c.position.y) - l.cameraWhole.y + dy);
+  };
+  const struct {
+    const Creature* who;
+    uint16_t body;
+    int shift;
+  } bodies[] = {{&first, PackColour(80, 96, 40), 5}, {&second, PackColour(120, 0, 0), 2}};
+  for (const auto& b : bodies) {
+    SCOPED_TRACE(b.shift);
+    EXPECT_EQ(px(*b.who, 8, 0), b.body);
+    EXPECT_EQ(px(*b.who, -8, 0), b.body);
+    EXPECT_EQ(px(*b.who, -9, 0), floor);
+    EXPECT_EQ(px(*b.who, 9, 0), 0);  // the shadow shows right of the body
+    EXPECT_EQ(px(*b.who, 8 + b.shift, b.shift), 0);
+    EXPECT_EQ(px(*b.who, 9 + b.shift, b.shift + 1), floor);
+    EXPECT_EQ(px(*b.who, b.shift, 8 + b.shift), 0);
+    EXPECT_EQ(px(*b.who, b.shift + 1, 9 + b.shift), floor);
+  }
 }
 
 TEST_F(FrameTest, MessagesAreUpperCasedFourAtATimeAndExpire) {
