@@ -64,6 +64,27 @@ TEST_F(CommandsTest, LettersOutsideTheConsoleDoNothingButRAndX) {
   Type("BRICKOWLET");
   EXPECT_EQ(game->cheatFlags, 0u);
   EXPECT_EQ(level().consoleOpen, 0);
+  // X fits the silencer only with the pistol in hand and one bought; R reloads.
+  Player& p = *level().player;
+  p.equipment.owned[0] = p.equipment.owned[2] = 1;
+  p.equipment.ammo[0] = {2, 3};
+  ASSERT_EQ(p.CreateWeapon(0), 1);
+  level().OnKey('X');
+  EXPECT_EQ(level().messages[0].active, 0);  // none bought: nothing, not even a message
+  p.equipment.accessoryBits = 2;
+  p.CreateWeapon(2);
+  level().OnKey('X');
+  EXPECT_EQ(level().messages[0].active, 0);  // the knife takes no silencer
+  p.CreateWeapon(0);
+  level().OnKey('X');
+  EXPECT_STREQ(level().messages[0].text, "SCHALLD\xC4MPFER ANGEBRACHT");
+  EXPECT_EQ(p.flags & 64u, 64u);
+  level().OnKey('X');
+  EXPECT_STREQ(level().messages[1].text, "SCHALLD\xC4MPFER ABGENOMMEN");
+  EXPECT_EQ(p.flags & 64u, 0u);
+  level().OnKey('R');
+  EXPECT_EQ(p.equipment.ammo[0].rounds, 12);
+  EXPECT_EQ(p.equipment.ammo[0].magazines, 1);
 }
 
 TEST_F(CommandsTest, CheatsToggleAndCountAfterUpperCasing) {
@@ -145,6 +166,16 @@ TEST_F(CommandsTest, TheMapCommandTakesPlainNamesOfMapsThatExist) {
     EXPECT_EQ(level().columns, 24) << bad;
     EXPECT_NE(level().player, nullptr);
   }
+  // The whole path may be 63 characters: a name of 54 loads, one of 55 does not.
+  MapSpec wide = Yard();
+  wide.rows.assign(10, std::string(28, '.'));
+  const std::string longest(54, 'l'), tooLong(55, 'l');
+  files::PutMemoryFile("maps\\" + longest + ".map", fixtures::MapBytes(wide));
+  files::PutMemoryFile("maps\\" + tooLong + ".map", fixtures::MapBytes(wide));
+  Console("map " + tooLong);
+  EXPECT_EQ(level().columns, 24);
+  Console("map " + longest);
+  EXPECT_EQ(level().columns, 28);
   Console("map other");
   EXPECT_EQ(level().columns, 30);
   EXPECT_STREQ(level().mapName, "maps\\OTHER.map");
