@@ -166,8 +166,9 @@ class AirStrikeTest : public MissionTest {
  protected:
   // The zone: columns 10..12, rows 3..14, with a wall across it at row 5 that catches the laser aim;
   // the player south of it with the designator.
-  void LoadStrike() {
+  void LoadStrike(const std::vector<fixtures::MapPlacement>& creatures = {}) {
     MapSpec m = Arena(GOAL_AIR_STRIKE);
+    m.creatures = creatures;
     m.rows[5].replace(10, 3, "###");
     m.startCol = 11;
     m.startRow = 18;
@@ -208,13 +209,24 @@ TEST_F(AirStrikeTest, AStillAimPointFor150FramesBringsTheJet) {
   EXPECT_EQ(l.airStrike.state, 1);
   EXPECT_NE(l.airStrike.jet, nullptr);
   EXPECT_EQ(l.airStrike.jetPosition.x, (10 + 12 + 1) * 16.0f);
+  // It appears 200 pixels above the map and has flown its first 8 pixels in the same frame.
+  EXPECT_EQ(l.airStrike.jetPosition.y, -200.0f + 8.0f);
+  EXPECT_EQ(l.airStrike.jetVelocity, Vec2(0.0f, 8.0f));
+  EXPECT_EQ(l.airStrike.jetFrames, 1);
 }
 
 TEST_F(AirStrikeTest, BombsFallEveryFourFramesLayRubbleAndTheMissionWaitsForTheLast) {
-  LoadStrike();
+  // A hostage (it only ever turns) 90 pixels beside the path of the sixth bomb, dropped at y 280: only
+  // that bomb reaches it (R = 96 for the 128-pixel explosion), with (96 - 90) / 96 of the power of 800.
+  LoadStrike({{4, 14, 8, 0, ""}});
   Level& l = level();
+  AiCreature& witness = *l.creatures[0];
+  witness.position = Vec2(368.0f + 90.0f, 280.0f);
+  witness.health = 1000.0f;
   Frames(151);
   ASSERT_EQ(l.airStrike.state, 1);
+  ASSERT_EQ(l.camera.y, 160.0f);
+  int jetGoneAt = -1;
   int maxActive = 0, armed = 0;
   std::vector<int> armedAt;
   int lastActive = 0;
@@ -229,6 +241,7 @@ TEST_F(AirStrikeTest, BombsFallEveryFourFramesLayRubbleAndTheMissionWaitsForTheL
       }
     }
     if (active > maxActive) maxActive = active;
+    if (jetGoneAt < 0 && l.airStrike.state == 2) jetGoneAt = l.airStrike.jetFrames;
     if (active > 0) lastActive = f;
     if (l.result != RESULT_RUNNING) {
       EXPECT_EQ(l.airStrike.state, 2);
@@ -236,6 +249,10 @@ TEST_F(AirStrikeTest, BombsFallEveryFourFramesLayRubbleAndTheMissionWaitsForTheL
     }
   }
   EXPECT_EQ(armed, 12);  // one per tile row of the zone
+  EXPECT_FLOAT_EQ(witness.health, 1000.0f - 800.0f * 6.0f / 96.0f);
+  // The jet is gone in the frame whose drawn top edge, -200 + 8n - 32 - 160 for the n-th frame of its
+  // flight, reaches (20 rows + 5) * 32 = 800: n = 149, after which it has flown 150 frames.
+  EXPECT_EQ(jetGoneAt, 150);
   EXPECT_LE(maxActive, 8);
   for (size_t i = 1; i < armedAt.size(); ++i) EXPECT_EQ(armedAt[i] - armedAt[i - 1], 4);
   EXPECT_EQ(l.result, RESULT_ACCOMPLISHED);
