@@ -130,13 +130,25 @@ TEST_F(AppTest, NoFrameSkippedIsWrittenOnlyWhenTheLoopFellBehind) {
   StartGame();
   RunFrames(10);
   EXPECT_TRUE(backend->host->debugLines.empty());
-  backend->host->clock += 40;  // 40 ms passed after a frame before the loop looked at the clock
   int code = 0;
   uint64_t before = app::FramesRun();
+  // 29 ms after a frame the next one is not due; at 30 it is, and after a pass that waited no message.
+  backend->host->clock += 29;
+  app::RunPass(code);
+  EXPECT_EQ(app::FramesRun(), before);
+  backend->host->clock += 1;
   app::RunPass(code);
   EXPECT_EQ(app::FramesRun(), before + 1);
-  ASSERT_EQ(backend->host->debugLines.size(), 1u);
-  EXPECT_EQ(backend->host->debugLines[0], "NO FRAME SKIPPED!\n");
+  EXPECT_TRUE(backend->host->debugLines.empty());
+  for (uint32_t late : {30u, 40u}) {  // this long after a frame before the loop looked at the clock
+    backend->host->clock += late;
+    before = app::FramesRun();
+    app::RunPass(code);
+    EXPECT_EQ(app::FramesRun(), before + 1) << late;
+    ASSERT_EQ(backend->host->debugLines.size(), 1u) << late;
+    EXPECT_EQ(backend->host->debugLines[0], "NO FRAME SKIPPED!\n");
+    backend->host->debugLines.clear();
+  }
 }
 
 TEST_F(AppTest, PendingMenusKeepTheWorldMapBelowThem) {
@@ -224,14 +236,16 @@ TEST_F(AppTest, ClosingTheWindowWritesTheOptions) {
 }
 
 TEST_F(AppTest, ResetCampaignStartsWithKnifeGrenadesAndMoney) {
+  std::memset(&game->campaign, 0xAB, sizeof game->campaign);  // nothing of an old campaign stays
   app::ResetCampaign();
   uint32_t w[34];
   game->campaign.ToWords(w);
-  EXPECT_EQ(w[2], 1u);
-  EXPECT_EQ(w[7], 1u);
-  EXPECT_EQ(w[25], 600u);
-  EXPECT_EQ(w[26], 0x01010101u);  // missions 0..3 locked
-  EXPECT_EQ(w[33], 0x00000101u);  // missions 28, 29 locked, bytes 134 and 135 zero
+  uint32_t want[34] = {};
+  want[2] = want[7] = 1;  // the knife and the grenades
+  want[25] = 600;
+  for (int i = 26; i < 33; ++i) want[i] = 0x01010101u;  // every mission locked
+  want[33] = 0x00000101u;                               // missions 28, 29; bytes 134 and 135 zero
+  for (int i = 0; i < 34; ++i) EXPECT_EQ(w[i], want[i]) << "word " << i;
 }
 
 TEST_F(AppTest, AMissingContentPackIsReportedByTheFileAndWhereItWasLookedFor) {

@@ -167,10 +167,14 @@ TEST_F(AiTest, ThinksOnlyWhenDueAndNotAtAllWhenDead) {
 
 TEST_F(AiTest, AlarmIsShoutedOnlyAtTheFirstSightingButHeardAtEvery) {
   // The listener on (5,6) is within the 250-pixel alarm; it searches where the shouter saw the player.
-  LoadRoom({{KIND_TERRORIST1, 5, 6, 0, ""}});
+  // Two more stand at exactly 250 pixels and at 251 (249 across and 4 down count 251).
+  LoadRoom(
+      {{KIND_TERRORIST1, 5, 6, 0, ""}, {KIND_TERRORIST1, 11, 4, 0, ""}, {KIND_TERRORIST1, 11, 4, 0, ""}});
   AiCreature& shouter = npc(0);
   AiCreature& listener = npc(1);
-  listener.angle = 270.0f;  // looking away from the player
+  npc(2).position = shouter.position + Vec2(250.0f, 0.0f);
+  npc(3).position = shouter.position + Vec2(249.0f, 4.0f);
+  for (size_t i : {1, 2, 3}) npc(i).angle = 270.0f;  // looking away from the player
   Face(shouter, true);
   game->gameTicks = 0;  // a sighting in the very first tick of the mission
   shouter.Think();
@@ -178,6 +182,10 @@ TEST_F(AiTest, AlarmIsShoutedOnlyAtTheFirstSightingButHeardAtEvery) {
   EXPECT_NE(shouter.lastAlarmTick, 0u);
   EXPECT_EQ(listener.state, STATE_SEARCH);
   EXPECT_EQ(listener.pathGoal, TileOf(player().position));
+  EXPECT_EQ(npc(2).state, STATE_SEARCH);
+  EXPECT_EQ(npc(2).lastNoise.strength, 0.0f);
+  EXPECT_EQ(npc(3).state, STATE_PATROL);
+  EXPECT_EQ(npc(3).lastNoise.type, 0);
 
   for (uint32_t tick : {40u, 80u}) {
     shouter.state = STATE_PATROL;
@@ -627,6 +635,7 @@ TEST_F(AiTest, ShotByThePlayerTurnsOnItAndDiesWithACry) {
   AiCreature& c = npc(0);
   AiCreature& near = npc(1);
   AiCreature& far = npc(2);
+  far.position = c.position + Vec2(0.0f, 33.0f);
   c.angle = 270.0f;  // its back to the player
   c.state = STATE_SEARCH;
   c.path = {{3, 5}};

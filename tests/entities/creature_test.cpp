@@ -125,6 +125,17 @@ TEST_F(CreatureTest, AttackPoseShowsTheRangeFramesOnce) {
     frames.push_back(p.drawFrame);
   }
   EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 0, 0}));
+  // While a throw is charged the pose climbs to its last frame and holds it.
+  p.flags |= ATTACK_POSE | CHARGING_THROW;
+  p.animStep = 0;
+  frames.clear();
+  for (int i = 0; i < 6; ++i) {
+    p.DrawBody(s.data(), 640, 480);
+    frames.push_back(p.drawFrame);
+  }
+  EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 3, 3, 3}));
+  EXPECT_TRUE(p.flags & ATTACK_POSE);
+  p.flags &= ~uint32_t(ATTACK_POSE | CHARGING_THROW);
   p.TakeDamage(100.0f, nullptr);
   p.flags |= ATTACK_POSE;
   p.DrawBody(s.data(), 640, 480);

@@ -90,8 +90,13 @@ class GuardTest : public AiWorld {
 
 TEST_F(GuardTest, SpotsFromItsPostAndShoutsFurtherThanATerrorist) {
   // The listener is 336 pixels away by the game's measure: beyond a terrorist's 250, within a guard's 350.
-  GuardTerrorist& g = LoadGuard(kInView, {{KIND_TERRORIST1, 12, 7, 0, ""}});
+  // Two more at exactly 350 pixels and at 351 (349 across and 4 down count 351).
+  GuardTerrorist& g = LoadGuard(
+      kInView,
+      {{KIND_TERRORIST1, 12, 7, 0, ""}, {KIND_TERRORIST1, 14, 4, 0, ""}, {KIND_TERRORIST1, 14, 4, 0, ""}});
   AiCreature& listener = npc(1);
+  npc(2).position = g.position + Vec2(350.0f, 0.0f);
+  npc(3).position = g.position + Vec2(349.0f, 4.0f);
   Face(g, true);
   const float sighted = g.angle;
   g.Think();
@@ -101,6 +106,10 @@ TEST_F(GuardTest, SpotsFromItsPostAndShoutsFurtherThanATerrorist) {
   EXPECT_EQ(g.postAngle, sighted);
   EXPECT_EQ(PlaysOf(g.alarmSound), 1);
   EXPECT_EQ(listener.state, STATE_SEARCH);
+  EXPECT_EQ(npc(2).state, STATE_SEARCH);
+  EXPECT_EQ(npc(2).lastNoise.strength, 0.0f);
+  EXPECT_EQ(npc(3).state, STATE_PATROL);
+  EXPECT_EQ(npc(3).lastNoise.type, 0);
 }
 
 TEST_F(GuardTest, LosingThePlayerTakesUpThePostHeadingWhereItStands) {

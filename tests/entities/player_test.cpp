@@ -51,24 +51,28 @@ TEST_F(PlayerTest, OnlyRunningMakesFootsteps) {
   ASSERT_TRUE(Load(m));
   P().angle = 90.0f;
   for (int i = 0; i < 30; ++i) P().MoveForward(2.0f);
+  P().MoveForward(2.99f);  // just short of running
   EXPECT_EQ(level().creatures[0]->lastNoise.time, 0u);
   EXPECT_EQ(P().stepCount, 0);
-  P().position = TileCentre(5, 4);
-  P().angle = 0.0f;
+  // Run on the spot: one listener exactly at the 125-pixel reach, one a pixel beyond it.
+  const Vec2 spot = TileCentre(5, 4);
+  level().creatures[0]->position = spot + Vec2(0.0f, 125.0f);
+  level().creatures[1]->position = spot + Vec2(0.0f, -126.0f);
   game->gameTicks = 500;
-  int heard = 0;
-  for (int i = 0; i < 30; ++i) {
-    P().angle = i % 2 ? 0.0f : 180.0f;  // run back and forth on the spot
+  std::vector<int> heardAt;
+  for (int i = 1; i <= 30; ++i) {
+    P().position = spot;
     P().MoveForward(3.0f);
     if (level().creatures[0]->lastNoise.type == NOISE_FOOTSTEPS) {
-      ++heard;
+      heardAt.push_back(i);
+      EXPECT_EQ(level().creatures[0]->lastNoise.strength, 0.0f);
       level().creatures[0]->lastNoise = NoiseEvent();
     }
     game->gameTicks += 40;  // far enough apart for the same-source filter
   }
   EXPECT_EQ(P().stepCount, 30);
-  EXPECT_EQ(heard, 3);
-  EXPECT_EQ(level().creatures[1]->lastNoise.type, 0);  // 128 pixels away: out of the 125 radius
+  EXPECT_EQ(heardAt, (std::vector<int>{10, 20, 30}));
+  EXPECT_EQ(level().creatures[1]->lastNoise.type, 0);  // out of the 125 radius
 }
 
 TEST_F(PlayerTest, ARunIntoAWallStopsAfterTheFirstHalfStep) {
@@ -148,9 +152,12 @@ TEST_F(PlayerTest, TheSilencerNeedsThePistolAndTheAccessory) {
   Give(SLOT_PISTOL, 12);
   P().CreateWeapon(SLOT_PISTOL);
   EXPECT_EQ(P().ToggleSilencer(), nullptr);  // not bought
-  P().equipment.accessoryBits = ACCESSORY_SILENCER;
+  P().equipment.accessoryBits = ~2;          // every accessory but the silencer, bit value 2
+  EXPECT_EQ(P().ToggleSilencer(), nullptr);
+  EXPECT_EQ(P().flags & 64u, 0u);
+  P().equipment.accessoryBits = 2;
   EXPECT_STREQ(P().ToggleSilencer(), "SCHALLD\xC4MPFER ANGEBRACHT");
-  EXPECT_TRUE(P().flags & SILENCER_FITTED);
+  EXPECT_EQ(P().flags & 64u, 64u);  // the flag that saved games carry
   Give(SLOT_MACHINE_GUN, 50);
   P().CreateWeapon(SLOT_MACHINE_GUN);
   EXPECT_EQ(P().ToggleSilencer(), nullptr);

@@ -280,6 +280,12 @@ TEST_F(LoadSaveTest, TheSaveScreenHatchesTheQuickSaveRow) {
   EXPECT_EQ(display.Pixel(131, 171), 0);
   EXPECT_EQ(display.Pixel(131, 195), 0);  // the last row, odd
   EXPECT_EQ(display.Pixel(131, 196), bg);
+  // The last pair starts at or before column 540: 538 and 539 on even rows, 539 and 540 on odd ones.
+  EXPECT_EQ(display.Pixel(539, 170), 0);
+  EXPECT_EQ(display.Pixel(540, 170), bg);
+  EXPECT_EQ(display.Pixel(541, 170), bg);
+  EXPECT_EQ(display.Pixel(540, 171), 0);
+  EXPECT_EQ(display.Pixel(541, 171), bg);
   LoadSaveScreen load(false);
   load.Frame(&display);
   EXPECT_EQ(display.Pixel(130, 170), bg);

@@ -87,11 +87,27 @@ TEST_F(MenuTest, SelectionWrapsBothWays) {
 }
 
 TEST_F(MenuTest, ToggleItemsFollowAndSetTheOptions) {
-  game->options = 1 | 4;
   files::PutMemoryFile("menu\\opt.mnu",
                        fixtures::Bytes("ITEMCANVAS 0 50 40\nMENUITEM menu\\item.spr ID_SOUND 2\n"
                                        "MENUITEM menu\\item.spr ID_AUTOQUICK 2\n"
                                        "MENUITEM menu\\item.spr ID_SHADOWS 2\n"));
+  // Each item follows its own bit (1 sound, 2 quick save, 4 shadows) and Enter flips that bit alone;
+  // the other bits of the word, the mouse control among them, stay as they were.
+  const uint32_t bits[3] = {1, 2, 4};
+  for (int item = 0; item < 3; ++item) {
+    SCOPED_TRACE(item);
+    game->options = bits[item] | 8;
+    MenuScreen t;
+    ASSERT_EQ(t.LoadScript("menu\\opt.mnu"), 1);
+    for (int other = 0; other < 3; ++other) EXPECT_EQ(t.items[other].state, other == item ? 1 : 0) << other;
+    t.selected = item;
+    t.OnKey(13);
+    EXPECT_EQ(game->options, 8u);
+    game->options = ~bits[item];
+    t.OnKey(13);
+    EXPECT_EQ(game->options, ~0u);
+  }
+  game->options = 1 | 4;
   MenuScreen m;
   ASSERT_EQ(m.LoadScript("menu\\opt.mnu"), 1);
   EXPECT_EQ(m.items[0].state, 1);
@@ -122,6 +138,16 @@ TEST_F(MenuTest, SelectedItemCarriesTheSelector) {
   EXPECT_NE(display.Pixel(172, 100), yellow);
   EXPECT_EQ(display.Pixel(0, 0), PackColour(0, 0, 64));
   EXPECT_EQ(m.selector->currentFrame, 1);  // the selector animates
+  // With a delay of 3 it moves on in the frames counted 0, 3, 6: not in the third frame, in the fourth.
+  MenuScreen slow =
+      Parse("SELECTOR menu\\sel.spr 170 3\nITEMCANVAS 200 100 40\nMENUITEM menu\\item.spr ID_QUIT 1\n");
+  slow.selector->currentFrame = 0;
+  std::vector<int> frames;
+  for (int i = 0; i < 7; ++i) {
+    slow.Frame(&display);
+    frames.push_back(slow.selector->currentFrame);
+  }
+  EXPECT_EQ(frames, (std::vector<int>{1, 1, 1, 2, 2, 2, 0}));
 }
 
 TEST_F(MenuTest, EscapeAndResumeDependOnTheMode) {
@@ -149,9 +175,20 @@ TEST_F(MenuTest, ActionsRequestTheirScreens) {
   MenuScreen m = Parse(
       "ITEMCANVAS 0 0 10\nMENUITEM a ID_OPTIONS 1\nMENUITEM a ID_ENDGAME 1\nMENUITEM a ID_YESQUIT 1\n"
       "MENUITEM a ID_CREDITS 1\n");
-  game->gameMode = MODE_MISSION_MENU;
-  m.OnKey(13);
-  EXPECT_STREQ(game->pendingMenuScript, "menu\\ingameoptions.mnu");
+  // The options script of each menu mode.
+  const struct {
+    int mode;
+    const char* script;
+  } options[] = {{MODE_MAIN_MENU, "menu\\options.mnu"},
+                 {MODE_WORLD_MAP_MENU, "menu\\worldmapoptions.mnu"},
+                 {MODE_MISSION_MENU, "menu\\ingameoptions.mnu"}};
+  for (const auto& o : options) {
+    game->gameMode = o.mode;
+    game->pendingMenuScript[0] = 0;
+    m.OnKey(13);
+    EXPECT_STREQ(game->pendingMenuScript, o.script) << o.mode;
+  }
+  EXPECT_EQ(game->gameMode, MODE_MISSION_MENU);
   m.OnKey(40);
   m.OnKey(13);
   EXPECT_STREQ(game->pendingMenuScript, "menu\\askquit.mnu");

@@ -44,6 +44,19 @@ TEST_F(ShopTest, PurchasesCostTheirPriceUntilTheMoneyRunsOut) {
   Buy(PISTOL_AMMO);
   EXPECT_EQ(Held(PISTOL_AMMO), 0);  // 80 is more than nothing
   EXPECT_EQ(game->campaign.money, 0);
+  // Every good: a dollar short is refused, the exact price buys it and leaves nothing.
+  const int prices[] = {500, 80, 250, 1200, 200, 5000, 750, 4000, 500, 350};
+  for (int row = PISTOL; row <= GRENADE; ++row) {
+    app::ResetCampaign();
+    game->campaign.money = prices[row] - 1;
+    Buy(row);
+    EXPECT_EQ(Held(row), 0) << row;
+    EXPECT_EQ(game->campaign.money, prices[row] - 1) << row;
+    game->campaign.money = prices[row];
+    Buy(row);
+    EXPECT_EQ(Held(row), 1) << row;
+    EXPECT_EQ(game->campaign.money, 0) << row;
+  }
 }
 
 TEST_F(ShopTest, EachGoodStopsAtItsLimit) {

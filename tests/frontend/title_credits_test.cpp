@@ -46,8 +46,18 @@ TEST_F(TitleTest, LogoRowsSlideInAlternatelyAndSnapIntoPlace) {
   EXPECT_EQ(RowX(d, 5, 1), 540);
   for (int i = 0; i < 6; ++i) t.Frame(&d);
   EXPECT_EQ(RowX(d, 5, 4), 0);  // the odd last row starts from the left
-  // Rows reach 270 (320 - 50) and stay; once all have started and the last is close, all snap.
-  for (int i = 0; i < 300; ++i) t.Frame(&d);
+  // Rows reach 270 (320 - 50) and stay while the later ones still slide. The last row, drawn at k in
+  // frame 8 + k, snaps all rows into place once it is less than 4 pixels short: drawn at 266 in frame
+  // 274, then everything at 270.
+  for (int i = 9; i <= 273; ++i) t.Frame(&d);
+  EXPECT_EQ(RowX(d, 5, 0), 270);
+  EXPECT_EQ(RowX(d, 5, 4), 265);
+  t.Frame(&d);
+  EXPECT_EQ(RowX(d, 5, 4), 266);
+  EXPECT_EQ(RowX(d, 5, 3), 540 - (274 - 6));
+  t.Frame(&d);
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(RowX(d, 5, r), 270) << r;
+  for (int i = 0; i < 20; ++i) t.Frame(&d);
   for (int r = 0; r < 5; ++r) EXPECT_EQ(RowX(d, 5, r), 270) << r;
 }
 
@@ -93,6 +103,11 @@ TEST_F(CreditsTest, PagesRevealOneCharacterPerFrame) {
   game->soundDevice = &device;
   game->soundCache = std::make_unique<SoundCache>();
   files::PutMemoryFile("sound\\short_beep.wav", fixtures::SimpleWave());
+  auto plays = [&]() {
+    int n = 0;
+    for (const auto& call : *device.log) n += call.kind == platform::headless::SoundCall::Play;
+    return n;
+  };
   CreditsScreen c;
   EXPECT_EQ(c.text, "ab@cd");
   std::vector<std::string> shown;
@@ -105,9 +120,25 @@ TEST_F(CreditsTest, PagesRevealOneCharacterPerFrame) {
   }
   std::vector<std::string> want = {"", "a", "ab", "", "c", "cd", "cd", "cd"};
   EXPECT_EQ(shown, want);
-  int plays = 0;
-  for (const auto& call : *device.log) plays += call.kind == platform::headless::SoundCall::Play;
-  EXPECT_EQ(plays, 4);
+  EXPECT_EQ(plays(), 4);
+
+  // Letters and - & + beep as they appear, nothing else does; the cursor is hidden for four frames and
+  // shown for four while the page is still typing.
+  const std::string text =
+      "z-&+1 .?\xE9"
+      "a:xyzabcd";
+  PutCredits(text);
+  CreditsScreen b;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int before = plays();
+    b.RevealStep();
+    const char ch = text[i];
+    const bool beeps = (ch >= 'a' && ch <= 'z') || ch == '-' || ch == '&' || ch == '+';
+    EXPECT_EQ(plays() - before, beeps ? 1 : 0) << i;
+    const bool cursor = !b.display.empty() && b.display.back() == '_';
+    EXPECT_EQ(cursor, (b.frameCount / 4) % 2 == 1) << i;
+    ++b.frameCount;
+  }
   game->soundDevice = nullptr;
 }
 

@@ -142,14 +142,17 @@ TEST_F(WorldMapTest, TheCrossHairGlidesThreePixelsAFrameAndBeepsOnArrival) {
   EXPECT_EQ(Beeps().size(), 2u);  // arrived: quiet
   EXPECT_EQ(map.counter, 24);
 
-  // A long way: a low beep every 15 frames until it arrives.
+  // A long way: a low beep every 15 frames until it arrives, on the counts 0, 15 and 30 and not
+  // one frame earlier.
   map.OnKey(VK_DOWN);
   map.crossX = map.targetX + 100;
   soundDevice.log->clear();
-  Draw(34);
-  EXPECT_EQ(Beeps(), std::vector<int>({2, 2, 2}));
-  Draw(1);
-  EXPECT_EQ(Beeps(), std::vector<int>({2, 2, 2, 1}));
+  const std::pair<int, std::vector<int>> steps[] = {{15, {2}},      {1, {2, 2}},    {14, {2, 2}},
+                                                    {1, {2, 2, 2}}, {3, {2, 2, 2}}, {1, {2, 2, 2, 1}}};
+  for (const auto& [frames, beeps] : steps) {
+    Draw(frames);
+    EXPECT_EQ(Beeps(), beeps) << "at count " << map.counter;
+  }
 }
 
 TEST_F(WorldMapTest, TheBriefingTypesOutOneCharacterAFrame) {
@@ -165,6 +168,7 @@ TEST_F(WorldMapTest, TheBriefingTypesOutOneCharacterAFrame) {
   EXPECT_EQ(litInTextArea(4, 60), 0);
   Draw(2);
   EXPECT_GT(litInTextArea(8, 12), 0);  // "BEZ"
+  EXPECT_EQ(litInTextArea(12, 60), 0);
   EXPECT_EQ(map.counter, 3);
 }
 

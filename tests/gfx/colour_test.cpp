@@ -54,6 +54,16 @@ TEST_F(ColourTest, DrawLinePlotsTheSamePointsInBothDirections) {
   auto d = Surface();
   DrawLine(d.data(), -100000, 5, 100000, 5, 1, 640);  // clipped per pixel, no crash
   EXPECT_EQ(Lit(d, 640, 640, 8).size(), 640u);
+  // A decision value of exactly zero takes the diagonal step, in flat and in steep lines.
+  auto flat = Surface();
+  DrawLine(flat.data(), 0, 0, 2, 1, 1, 640);
+  EXPECT_EQ(Lit(flat, 640, 8, 8), (std::set<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 1}}));
+  auto steep = Surface();
+  DrawLine(steep.data(), 0, 0, 1, 2, 1, 640);
+  EXPECT_EQ(Lit(steep, 640, 8, 8), (std::set<std::pair<int, int>>{{0, 0}, {1, 1}, {1, 2}}));
+  auto back = Surface();
+  DrawLine(back.data(), 2, 1, 0, 0, 1, 640);
+  EXPECT_EQ(Lit(back, 640, 8, 8), (std::set<std::pair<int, int>>{{2, 1}, {1, 0}, {0, 0}}));
 }
 
 TEST_F(ColourTest, StippleRectShiftsItsPatternEveryOtherRow) {
@@ -64,6 +74,10 @@ TEST_F(ColourTest, StippleRectShiftsItsPatternEveryOtherRow) {
   auto e = Surface();
   StippleRect(e.data(), 0, 3, 5, 2, 1, 640);
   EXPECT_TRUE(Lit(e, 640, 10, 10).empty());
+  // A pair that starts on the last column still plots its second pixel one column further.
+  auto pair = Surface();
+  StippleRect(pair.data(), 0, 0, 3, 0, 1, 640);
+  EXPECT_EQ(Lit(pair, 640, 10, 4), (std::set<std::pair<int, int>>{{0, 0}, {1, 0}, {3, 0}, {4, 0}}));
 }
 
 TEST_F(ColourTest, FillRectCoversExactlyItsCorners) {

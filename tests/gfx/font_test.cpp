@@ -78,6 +78,22 @@ TEST_F(FontTest, DrawTextWrapsWordsAndStopsAtTheBottom) {
   f.DrawText(cut.data(), "A\nB\nA", 0, 0, 100, 7, 640, 480);  // room for two lines only
   EXPECT_EQ(Row(cut, 4, 4), "###.");
   EXPECT_EQ(Row(cut, 7, 4), "....");
+  // A line that ends exactly on the bottom is drawn; one pixel less and it is not.
+  auto exact = Surface();
+  f.DrawText(exact.data(), "A\nB", 0, 0, 100, 6, 640, 480);
+  EXPECT_EQ(Row(exact, 4, 4), "###.");
+  auto short1 = Surface();
+  f.DrawText(short1.data(), "A\nB", 0, 0, 100, 5, 640, 480);
+  EXPECT_EQ(Row(short1, 1, 4), "###.");
+  EXPECT_EQ(Row(short1, 4, 4), "....");
+  // A word exactly as wide as the room left stays on its line; one pixel wider moves down.
+  auto fits = Surface();
+  f.DrawText(fits.data(), "AB", 2, 0, 10, 100, 640, 480);
+  EXPECT_EQ(Row(fits, 1, 12), "..###.###...");
+  auto wraps = Surface();
+  f.DrawText(wraps.data(), "AB", 2, 0, 9, 100, 640, 480);
+  EXPECT_EQ(Row(wraps, 1, 12), "............");
+  EXPECT_EQ(Row(wraps, 4, 12), "..###.###...");
 }
 
 TEST_F(FontTest, UnknownCharactersTakeNoRoomAndNoSpaceGlyphMeansNoGaps) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fixtures/fixtures.h"
 #include "gfx/colour.h"
 #include "gfx/sprite_cache.h"
@@ -90,6 +92,58 @@ TEST_F(SpriteTest, ClippingCutsAtEveryEdge) {
   auto bottom = Surface();
   s.Draw(bottom.data(), 0, 470, 640, 480, 0);
   EXPECT_EQ(bottom[479 * 640], s.pixels[9 * 32]);
+  // The last column is drawn and the one after it is not: that pixel would be the next row's first.
+  EXPECT_EQ(right[638], s.pixels[8]);
+  EXPECT_EQ(right[640], 0);
+
+  // Every way of drawing, at positions just inside, on and just past each edge of a surface that is
+  // exactly pitch x 480 pixels: what lands on the surface is the sprite's overlap with it, pixel for
+  // pixel, and nothing is written outside it (the sanitizer sees a write past the end of the buffer).
+  const int w = 32, h = 20;
+  std::vector<uint16_t> px;
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c) px.push_back((c + r) % 5 == 0 ? 0xFFFF : uint16_t(1 + c + r * w));
+  Sprite see = Load(fixtures::Spr(w, h, 1, px, true));
+  Sprite opaque = Load(fixtures::Spr(w, h, 1, px, false));
+  game->options = 4;
+  const uint16_t background = PackColour(200, 100, 40), darkened = PackColour(100, 48, 16);
+  enum Mode { kOpaque, kTransparent, kBlackShadow, kDarkShadow };
+  for (int pitch : {640, 700}) {
+    const int xs[] = {-w,        -w + 1,        -1,         0,         pitch - w - 1,
+                      pitch - w, pitch - w + 1, pitch - 10, pitch - 1, pitch};
+    const int ys[] = {-h, -h + 1, -1, 0, 480 - h - 1, 480 - h, 480 - h + 1, 470, 479, 480};
+    for (int mode : {kOpaque, kTransparent, kBlackShadow, kDarkShadow}) {
+      const Sprite& sprite = mode == kOpaque ? opaque : see;
+      for (int x : xs) {
+        for (int y : ys) {
+          std::vector<uint16_t> want(size_t(pitch) * 480, background);
+          for (int r = std::max(0, -y); r < h && y + r < 480; ++r) {
+            for (int c = std::max(0, -x); c < w && x + c < pitch; ++c) {
+              const uint16_t p = sprite.pixels[size_t(r) * w + c];
+              uint16_t& t = want[size_t(y + r) * pitch + size_t(x + c)];
+              if (mode == kOpaque)
+                t = p;
+              else if (p == 0xFFFF)
+                continue;
+              else
+                t = mode == kTransparent ? p : mode == kBlackShadow ? 0 : darkened;
+            }
+          }
+          // Exactly the surface's own pixels, so one pixel too many is a write out of bounds.
+          std::vector<uint16_t> dst(size_t(pitch) * 480, background);
+          if (mode == kOpaque || mode == kTransparent)
+            sprite.Draw(dst.data(), x, y, pitch, 480, 0);
+          else
+            sprite.DrawShadow(dst.data(), x, y, pitch, 480, 0, mode == kDarkShadow ? 1 : 0);
+          if (dst == want) continue;
+          size_t i = 0;
+          while (dst[i] == want[i]) ++i;
+          ADD_FAILURE() << "mode " << mode << " at (" << x << "," << y << ") pitch " << pitch
+                        << ": first wrong pixel (" << i % size_t(pitch) << "," << i / size_t(pitch) << ")";
+        }
+      }
+    }
+  }
 }
 
 TEST_F(SpriteTest, TransparentPixelsAreSkipped) {
@@ -111,13 +165,14 @@ TEST_F(SpriteTest, ShadowsBlackenOnlyWithTheOptionAndDarkeningAlways) {
   auto dst = Surface();
   uint16_t grey = PackColour(200, 100, 40);
   for (auto& p : dst) p = grey;
-  game->options = 0;
+  game->options = ~4u;  // every option but the shadows, bit value 4
   s.DrawShadow(dst.data(), 0, 0, 640, 480, 0, 0);
   EXPECT_EQ(dst[0], grey);
   s.DrawShadow(dst.data(), 0, 0, 640, 480, 0, 1);
   EXPECT_EQ(dst[0], PackColour(100, 48, 16));  // each 5-bit field halved, rounding down
   game->options = 4;
   s.DrawShadow(dst.data(), 0, 0, 640, 480, 0, 0);
+  EXPECT_EQ(dst[0], 0);
   EXPECT_EQ(dst[1], 0);
   Sprite opaque = Load(fixtures::SolidSpr(2, 1, 1, 0, false));
   dst[0] = grey;

@@ -49,6 +49,15 @@ TEST_F(CommandsTest, NumberKeysPickOwnedSlots) {
   EXPECT_EQ(p.animId, 7);
   level().OnKey('7');  // the designator only in air-strike missions
   EXPECT_EQ(p.animId, 7);
+  // With every slot owned each key picks its own slot.
+  for (int& owned : p.equipment.owned) owned = 1;
+  const int slotOfKey[8] = {2, 0, 1, 3, 4, 7, 5, 6};
+  for (int key = '1'; key <= '8'; ++key) {
+    level().OnKey(key);
+    EXPECT_EQ(p.animId, slotOfKey[key - '1']) << char(key);
+    ASSERT_NE(p.weapon, nullptr);
+    EXPECT_EQ(p.weapon->WeaponSlot(), slotOfKey[key - '1']) << char(key);
+  }
 }
 
 TEST_F(CommandsTest, PageUpAndPageDownStepThroughTheOwnedWeaponsInKeyOrder) {
@@ -74,10 +83,59 @@ TEST_F(CommandsTest, LettersOutsideTheConsoleDoNothingButRAndX) {
   Type("BRICKOWLET");
   EXPECT_EQ(game->cheatFlags, 0u);
   EXPECT_EQ(level().consoleOpen, 0);
+  // X fits the silencer only with the pistol in hand and one bought; R reloads.
+  Player& p = *level().player;
+  p.equipment.owned[0] = p.equipment.owned[2] = 1;
+  p.equipment.ammo[0] = {2, 3};
+  ASSERT_EQ(p.CreateWeapon(0), 1);
+  level().OnKey('X');
+  EXPECT_EQ(level().messages[0].active, 0);  // none bought: nothing, not even a message
+  p.equipment.accessoryBits = 2;
+  p.CreateWeapon(2);
+  level().OnKey('X');
+  EXPECT_EQ(level().messages[0].active, 0);  // the knife takes no silencer
+  p.CreateWeapon(0);
+  level().OnKey('X');
+  EXPECT_STREQ(level().messages[0].text, "SCHALLD\xC4MPFER ANGEBRACHT");
+  EXPECT_EQ(p.flags & 64u, 64u);
+  level().OnKey('X');
+  EXPECT_STREQ(level().messages[1].text, "SCHALLD\xC4MPFER ABGENOMMEN");
+  EXPECT_EQ(p.flags & 64u, 0u);
+  level().OnKey('R');
+  EXPECT_EQ(p.equipment.ammo[0].rounds, 12);
+  EXPECT_EQ(p.equipment.ammo[0].magazines, 1);
 }
 
 TEST_F(CommandsTest, CheatsToggleAndCountAfterUpperCasing) {
   ASSERT_TRUE(Load(Yard()));
+  // Each code toggles its own bit and no other, on and off again, from nothing and beside the others.
+  const struct {
+    const char* code;
+    uint32_t bit;
+  } cheats[] = {
+      {"BRICKOWLET", 1}, {"PAPERLANTERN", 2}, {"LFBFYJMOOPMSMARVWIHJGYFQYY", 8}, {"QUIETORANGEFOX", 16}};
+  EXPECT_EQ(uint32_t(CHEAT_INVULNERABLE), 1u);
+  EXPECT_EQ(uint32_t(CHEAT_INVISIBLE), 2u);
+  EXPECT_EQ(uint32_t(CHEAT_UNLIMITED_AMMO), 8u);
+  EXPECT_EQ(uint32_t(CHEAT_DEBUG_OVERLAY), 16u);
+  for (const auto& c : cheats) {
+    SCOPED_TRACE(c.code);
+    Console(c.code);
+    EXPECT_EQ(game->cheatFlags, c.bit);
+    Console(c.code);
+    EXPECT_EQ(game->cheatFlags, 0u);
+  }
+  uint32_t all = 0;
+  for (const auto& c : cheats) {
+    Console(c.code);
+    all |= c.bit;
+    EXPECT_EQ(game->cheatFlags, all) << c.code;
+  }
+  for (const auto& c : cheats) {
+    Console(c.code);
+    all &= ~c.bit;
+    EXPECT_EQ(game->cheatFlags, all) << c.code;
+  }
   Console("brickowlet");
   EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVULNERABLE));
   Console("BRICKOWLET");
@@ -88,6 +146,7 @@ TEST_F(CommandsTest, CheatsToggleAndCountAfterUpperCasing) {
   level().OnKey(13);
   EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE));
   Console("QUIETORANGEFOX");
+  EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE | CHEAT_DEBUG_OVERLAY));
   Console("LFBFYJMOOPMSMARVWIHJGYFQYY");
   EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE | CHEAT_DEBUG_OVERLAY | CHEAT_UNLIMITED_AMMO));
   Console("SILVERMAPLE");
@@ -139,6 +198,16 @@ TEST_F(CommandsTest, TheMapCommandTakesPlainNamesOfMapsThatExist) {
     EXPECT_EQ(level().creatures.size(), 1u) << bad;
     EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE)) << bad;
   }
+  // The whole path may be 63 characters: a name of 54 loads, one of 55 does not.
+  MapSpec wide = Yard();
+  wide.rows.assign(10, std::string(28, '.'));
+  const std::string longest(54, 'l'), tooLong(55, 'l');
+  files::PutMemoryFile("maps\\" + longest + ".map", fixtures::MapBytes(wide));
+  files::PutMemoryFile("maps\\" + tooLong + ".map", fixtures::MapBytes(wide));
+  Console("map " + tooLong);
+  EXPECT_EQ(level().columns, 24);
+  Console("map " + longest);
+  EXPECT_EQ(level().columns, 28);
   Console("map other");
   EXPECT_EQ(level().columns, 30);
   EXPECT_STREQ(level().mapName, "maps\\OTHER.map");

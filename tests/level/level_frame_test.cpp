@@ -132,6 +132,37 @@ TEST_F(FrameTest, DeadBodiesLieUnderTheLivingAndThePlayerOnTop) {
   sx = RoundToInt(first.position.x) - l.cameraWhole.x;
   sy = RoundToInt(first.position.y) - l.cameraWhole.y;
   EXPECT_EQ(display.Pixel(sx, sy + 4), PackColour(80, 96, 40));  // the living terrorist over the corpse
+
+  // Each body is centred on its position: its disc of radius 8 reaches 8 pixels left and right. The
+  // shadow, the same disc, lies 5 pixels right of and below a living body and 2 for a corpse: its outermost
+  // pixel on the diagonal is black and the next one is floor.
+  l.player->position = TileCentre(30, 22);
+  l.camera = Vec2(320, 240);
+  first.position = TileCentre(18, 14);
+  second.position = TileCentre(23, 14);
+  first.angle = second.angle = 0.0f;
+  Frames(1);
+  const uint16_t floor = PackColour(64, 64, 64);
+  auto px = [&](const Creature& c, int dx, int dy) {
+    return display.Pixel(RoundToInt(c.position.x) - l.cameraWhole.x + dx,
+                         RoundToInt(c.position.y) - l.cameraWhole.y + dy);
+  };
+  const struct {
+    const Creature* who;
+    uint16_t body;
+    int shift;
+  } bodies[] = {{&first, PackColour(80, 96, 40), 5}, {&second, PackColour(120, 0, 0), 2}};
+  for (const auto& b : bodies) {
+    SCOPED_TRACE(b.shift);
+    EXPECT_EQ(px(*b.who, 8, 0), b.body);
+    EXPECT_EQ(px(*b.who, -8, 0), b.body);
+    EXPECT_EQ(px(*b.who, -9, 0), floor);
+    EXPECT_EQ(px(*b.who, 9, 0), 0);  // the shadow shows right of the body
+    EXPECT_EQ(px(*b.who, 8 + b.shift, b.shift), 0);
+    EXPECT_EQ(px(*b.who, 9 + b.shift, b.shift + 1), floor);
+    EXPECT_EQ(px(*b.who, b.shift, 8 + b.shift), 0);
+    EXPECT_EQ(px(*b.who, b.shift + 1, 9 + b.shift), floor);
+  }
 }
 
 TEST_F(FrameTest, MessagesAreUpperCasedFourAtATimeAndExpire) {
@@ -186,6 +217,39 @@ TEST_F(FrameTest, TheAmmunitionCounterAndAimMarkFollowTheWeaponHeld) {
   }
 }
 
+TEST_F(FrameTest, TheAmmunitionCounterReadsRoundsAndMagazinesDigitByDigit) {
+  ASSERT_TRUE(Load(Big()));
+  Level& l = level();
+
+  // Digits told apart by colour (frame f in red 8 * f, the separator frame 10 in red 80): two digits of
+  // rounds at x 8 and 16, the separator at 27, three digits of spare magazines at 35, 43 and 51.
+  std::vector<uint16_t> px;
+  for (int f = 0; f < 11; ++f) px.insert(px.end(), 8 * 12, FilePixel(8 * f, 255, 255));
+  const std::vector<uint8_t> digits = fixtures::Spr(8, 12, 11, px, false);
+  l.digits = std::make_unique<Sprite>();
+  ASSERT_EQ(l.digits->LoadFromMemory(digits.data(), digits.size()), 1);
+  auto shown = [&](int x) {
+    for (int f = 0; f < 11; ++f)
+      if (display.Pixel(x, 455) == PackColour(8 * f, 255, 255)) return f;
+    return -1;
+  };
+  for (int& owned : l.player->equipment.owned) owned = 1;
+  for (int slot = 0; slot < 8; ++slot) {
+    SCOPED_TRACE(slot);
+    l.player->equipment.ammo[slot] = {205, 37};
+    ASSERT_EQ(l.player->CreateWeapon(uint32_t(slot)), 1);
+    Frames(1);
+    if (slot == 2 || slot == 5) {  // the knife and the designator count nothing
+      EXPECT_EQ(shown(8), -1);
+      continue;
+    }
+    // The first and last column of each, and the columns just outside.
+    const int want[][2] = {{7, -1},  {8, 3},  {15, 3}, {16, 7}, {23, 7}, {24, -1}, {26, -1}, {27, 10},
+                           {34, 10}, {35, 2}, {42, 2}, {43, 0}, {50, 0}, {51, 5},  {58, 5},  {59, -1}};
+    for (const auto& w : want) EXPECT_EQ(shown(w[0]), w[1]) << "x " << w[0];
+  }
+}
+
 TEST_F(FrameTest, HeldKeysSteerThePlayer) {
   ASSERT_TRUE(Load(Big()));
   Player& p = *level().player;
@@ -204,6 +268,40 @@ TEST_F(FrameTest, HeldKeysSteerThePlayer) {
   EXPECT_NE(p.position, at);
   game->keyDown[39] = game->keyDown[18] = 0;
   EXPECT_EQ(game->gameTicks, 3u);
+
+  // Every key and modifier on its own, facing right: the turn in degrees, the step along and across.
+  struct Row {
+    std::vector<int> keys;
+    float turn, along, across;
+  };
+  const Row rows[] = {
+      {{VK_LEFT}, -9.0f, 0, 0},
+      {{VK_LEFT, VK_SHIFT}, -4.5f, 0, 0},
+      {{VK_LEFT, VK_MENU}, 0, 0, -1.5f},
+      {{VK_LEFT, VK_MENU, VK_SHIFT}, 0, 0, -1.5f},  // Alt before Shift
+      {{VK_RIGHT}, 9.0f, 0, 0},
+      {{VK_RIGHT, VK_SHIFT}, 4.5f, 0, 0},
+      {{VK_RIGHT, VK_MENU}, 0, 0, 1.5f},
+      {{VK_UP}, 0, 2.0f, 0},
+      {{VK_UP, VK_TAB}, 0, 3.0f, 0},
+      {{VK_UP, VK_SHIFT}, 0, 2.0f, 0},
+      {{VK_DOWN}, 0, -2.0f, 0},
+      {{VK_DOWN, VK_TAB}, 0, -2.0f, 0},  // only forward runs
+      {{VK_TAB}, 0, 0, 0},
+      {{VK_SHIFT, VK_MENU}, 0, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "keys " << r.keys[0] << (r.keys.size() > 1 ? "+" : "")
+                                    << (r.keys.size() > 1 ? r.keys[1] : 0));
+    p.position = TileCentre(20, 15);
+    p.angle = 90.0f;
+    for (int k : r.keys) game->keyDown[k] = 1;
+    Frames(1);
+    for (int k : r.keys) game->keyDown[k] = 0;
+    EXPECT_FLOAT_EQ(p.angle, 90.0f + r.turn);
+    EXPECT_NEAR(p.position.x - TileCentre(20, 15).x, r.along, 1e-4);
+    EXPECT_NEAR(p.position.y - TileCentre(20, 15).y, r.across, 1e-4);
+  }
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST_F(LevelLoadTest, LoadsGridCreaturesWaypointsAndThePlayer) {
   m.creatures = {{0, 1, 1, 90, "a"}, {9, 2, 1, 0, ""}, {6, 5, 3, 180, "missing"}};
   m.waypoints = {{"a", 1, 3, "b"}, {"b", 6, 3, "a"}, {"a", 6, 1, ""}};
   m.reward = 750;
-  game->cheatFlags = 5;
+  game->cheatFlags = 1 | 2 | 8 | 16;  // every cheat
   game->gameTicks = 99;
   ASSERT_TRUE(Load(m));
   Level& l = level();

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "entities/ai_creature.h"
 #include "entities/player.h"
 #include "fixtures/level_fixtures.h"
 #include "frontend/pda_message_box.h"
 #include "gfx/colour.h"
+#include "gfx/font.h"
 #include "level/level.h"
 #include "weapons/firearms.h"
 
@@ -68,10 +71,26 @@ TEST_F(MissionTest, GoalsEndWithTheirTextsAndResults) {
     ASSERT_TRUE(Load(m));
     Still();
     if (c.kill >= 0) level().creatures[size_t(c.kill)]->TakeDamage(100, nullptr);
-    Frames(120);
+    Frames(119);  // the goal is looked at only on every 120th tick
+    EXPECT_EQ(level().result, RESULT_RUNNING) << c.goal << " " << c.kill;
+    EXPECT_EQ(Box(), "");
+    Frames(1);
     EXPECT_EQ(level().result, c.expected) << c.goal << " " << c.kill;
     EXPECT_EQ(Box(), c.text);
   }
+  // And again 120 ticks later: an enemy that dies after the first check is seen at tick 240, not before.
+  MapSpec m = Arena(GOAL_ELIMINATE_ALL);
+  m.creatures = {{0, 20, 10, 0, ""}};
+  ASSERT_TRUE(Load(m));
+  Still();
+  Frames(120);
+  ASSERT_EQ(level().result, RESULT_RUNNING);
+  level().creatures[0]->TakeDamage(100, nullptr);
+  Frames(119);
+  EXPECT_EQ(level().result, RESULT_RUNNING);
+  Frames(1);
+  EXPECT_EQ(game->gameTicks, 240u);
+  EXPECT_EQ(level().result, RESULT_ACCOMPLISHED);
 }
 
 TEST_F(MissionTest, TheHostageInTheZoneWinsAndAPlayerDeathComesFirst) {
@@ -94,7 +113,9 @@ TEST_F(MissionTest, TheHostageInTheZoneWinsAndAPlayerDeathComesFirst) {
   Frames(100);
   level().creatures[0]->TakeDamage(100, nullptr);
   level().player->TakeDamage(100, nullptr);
-  Frames(20);
+  Frames(19);
+  EXPECT_EQ(level().result, RESULT_RUNNING);
+  Frames(1);
   EXPECT_EQ(level().result, RESULT_PLAYER_DEAD);
   EXPECT_EQ(Box(), "sie sind tot. schade.");
 }
@@ -115,25 +136,39 @@ TEST_F(MissionTest, ThePdaBoxTakesEnterOrF7AndIgnoresOtherKeys) {
 
 TEST_F(MissionTest, PdaBoxTypesItsTextAndBlinks) {
   ASSERT_TRUE(Load(Arena(GOAL_ELIMINATE_ALL)));
-  PdaMessageBox box("0123456789abcdefghijklmnopqrstuvwxyzABCD");
+  // A font of one glyph per character of the message, each 4 pixels wide with its first column lit.
+  const std::string message = "0123456789abcdefghijklmnopqrstuvwxyzABCD";
+  fixtures::PutFont("menu\\smallfont.spr", "menu\\smallfont.cnt", message, 4, 3,
+                    fixtures::FilePixel(0, 255, 0));
+  game->smallFont = std::make_unique<Font>();
+  ASSERT_EQ(game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt"), 1);
+  const int before = Plays();
+  PdaMessageBox box(message.c_str());
+  EXPECT_EQ(Plays(), before + 1);  // the beep, once
   EXPECT_EQ(box.position.x, 320 - 150);
   EXPECT_EQ(box.position.y, 240 - 170);
   auto s = Surface();
-  std::vector<bool> lit;
-  for (int age = 0; age < 30; ++age) {
+  const uint16_t green = PackColour(0, 255, 0);
+  for (int age = 0; age < 90; ++age) {
     s.assign(s.size(), 0);
     box.Draw(s.data(), 640, 480);
-    lit.push_back(s[388 * 640 + 218] == PackColour(255, 0, 0));
+    EXPECT_EQ(s[388 * 640 + 218] == PackColour(255, 0, 0), (age / 10) % 2 == 1) << age;
+    // The characters typed so far, read off the first glyph row of the text box at (194, 116).
+    int typed = 0;
+    while (typed < int(message.size()) && s[117 * 640 + 194 + 4 * typed] == green) ++typed;
+    EXPECT_EQ(typed, std::min(age / 2, int(message.size()))) << age;  // one more every second frame
+    EXPECT_NE(s[117 * 640 + 194 + 4 * typed], green) << age;
   }
-  for (int age = 0; age < 30; ++age) EXPECT_EQ(lit[size_t(age)], (age / 10) % 2 == 1) << age;
+  EXPECT_EQ(box.age, 90);
 }
 
 class AirStrikeTest : public MissionTest {
  protected:
   // The zone: columns 10..12, rows 3..14, with a wall across it at row 5 that catches the laser aim;
   // the player south of it with the designator.
-  void LoadStrike() {
+  void LoadStrike(const std::vector<fixtures::MapPlacement>& creatures = {}) {
     MapSpec m = Arena(GOAL_AIR_STRIKE);
+    m.creatures = creatures;
     m.rows[5].replace(10, 3, "###");
     m.startCol = 11;
     m.startRow = 18;
@@ -155,20 +190,43 @@ TEST_F(AirStrikeTest, AStillAimPointFor150FramesBringsTheJet) {
   Level& l = level();
   Frames(100);
   EXPECT_EQ(l.airStrike.stillFrames, 99);
+  auto* designator = static_cast<TargetDesignator*>(l.player->weapon.get());
+  designator->on = 0;  // switching the designator off for one frame starts the count again
+  Frames(1);
+  EXPECT_EQ(l.airStrike.stillFrames, 0);
+  designator->on = 1;
+  Frames(100);
+  EXPECT_GE(l.airStrike.stillFrames, 99);
   l.player->Turn(1.0f);  // any movement of the aim point starts the count again
   Frames(1);
   EXPECT_EQ(l.airStrike.stillFrames, 0);
-  Frames(150);
+  Frames(149);
+  EXPECT_EQ(l.airStrike.stillFrames, 149);
+  EXPECT_EQ(l.airStrike.state, 0);
+  EXPECT_EQ(l.airStrike.jet, nullptr);
+  Frames(1);
+  EXPECT_EQ(l.airStrike.stillFrames, 150);
   EXPECT_EQ(l.airStrike.state, 1);
   EXPECT_NE(l.airStrike.jet, nullptr);
   EXPECT_EQ(l.airStrike.jetPosition.x, (10 + 12 + 1) * 16.0f);
+  // It appears 200 pixels above the map and has flown its first 8 pixels in the same frame.
+  EXPECT_EQ(l.airStrike.jetPosition.y, -200.0f + 8.0f);
+  EXPECT_EQ(l.airStrike.jetVelocity, Vec2(0.0f, 8.0f));
+  EXPECT_EQ(l.airStrike.jetFrames, 1);
 }
 
 TEST_F(AirStrikeTest, BombsFallEveryFourFramesLayRubbleAndTheMissionWaitsForTheLast) {
-  LoadStrike();
+  // A hostage (it only ever turns) 90 pixels beside the path of the sixth bomb, dropped at y 280: only
+  // that bomb reaches it (R = 96 for the 128-pixel explosion), with (96 - 90) / 96 of the power of 800.
+  LoadStrike({{4, 14, 8, 0, ""}});
   Level& l = level();
+  AiCreature& witness = *l.creatures[0];
+  witness.position = Vec2(368.0f + 90.0f, 280.0f);
+  witness.health = 1000.0f;
   Frames(151);
   ASSERT_EQ(l.airStrike.state, 1);
+  ASSERT_EQ(l.camera.y, 160.0f);
+  int jetGoneAt = -1;
   int maxActive = 0, armed = 0;
   std::vector<int> armedAt;
   int lastActive = 0;
@@ -183,6 +241,7 @@ TEST_F(AirStrikeTest, BombsFallEveryFourFramesLayRubbleAndTheMissionWaitsForTheL
       }
     }
     if (active > maxActive) maxActive = active;
+    if (jetGoneAt < 0 && l.airStrike.state == 2) jetGoneAt = l.airStrike.jetFrames;
     if (active > 0) lastActive = f;
     if (l.result != RESULT_RUNNING) {
       EXPECT_EQ(l.airStrike.state, 2);
@@ -190,6 +249,10 @@ TEST_F(AirStrikeTest, BombsFallEveryFourFramesLayRubbleAndTheMissionWaitsForTheL
     }
   }
   EXPECT_EQ(armed, 12);  // one per tile row of the zone
+  EXPECT_FLOAT_EQ(witness.health, 1000.0f - 800.0f * 6.0f / 96.0f);
+  // The jet is gone in the frame whose drawn top edge, -200 + 8n - 32 - 160 for the n-th frame of its
+  // flight, reaches (20 rows + 5) * 32 = 800: n = 149, after which it has flown 150 frames.
+  EXPECT_EQ(jetGoneAt, 150);
   EXPECT_LE(maxActive, 8);
   for (size_t i = 1; i < armedAt.size(); ++i) EXPECT_EQ(armedAt[i] - armedAt[i - 1], 4);
   EXPECT_EQ(l.result, RESULT_ACCOMPLISHED);

@@ -198,9 +198,10 @@ TEST_F(QuickSaveTest, F7InTheEndMessageLoadsAndClosesIt) {
 }
 
 TEST_F(QuickSaveTest, AMissionStartSavesWhenTheOptionIsOnAndAQuickLoadDoesNotOverwriteIt) {
+  game->options = ~uint32_t(2);  // every option but the quick save at the start, bit value 2
   ASSERT_TRUE(Load(Compound()));
   EXPECT_FALSE(files::Exists(kQuickSaveName));
-  game->options |= OPTION_AUTO_QUICKSAVE;
+  game->options = 2;
   ASSERT_TRUE(Load(Compound()));
   std::vector<uint8_t> first;
   ASSERT_TRUE(files::ReadAll(kQuickSaveName, first));
@@ -300,10 +301,13 @@ TEST_F(QuickSaveTest, DamagedSavesAreRefusedWholeAndTheMissionGoesOn) {
   patched("a map that is gone", [](auto& b) { std::memcpy(b.data() + 4, "maps\\gone.map", 14); });
   patched("a map outside the data", [](auto& b) { std::memcpy(b.data() + 4, "..\\test.map", 12); });
   patched("a mission index of 30", [](auto& b) { PutI32(b, 72, 30); });
+  patched("a mission index of -1", [](auto& b) { PutI32(b, 72, -1); });
   patched("a camera of NaN", [](auto& b) { PutF32(b, 76, std::nanf("")); });
   patched("a free camera of 2", [](auto& b) { PutI32(b, 84, 2); });
   patched("an air strike in state 7", [](auto& b) { PutI32(b, 88, 7); });
   patched("a bomb with a fuse of 99", [](auto& b) { PutI32(b, 88 + 36 + 12, 99); });
+  patched("a bomb with a fuse of 31", [](auto& b) { PutI32(b, 88 + 36 + 12, 31); });
+  patched("151 still frames", [](auto& b) { PutI32(b, 88 + 12, 151); });
   patched("a bomb far off the map", [](auto& b) { PutF32(b, 88 + 36 + 4, 1e9f); });
   patched("a million creatures", [](auto& b) { PutI32(b, 284, 1000000); });
   patched("one creature more than there are", [](auto& b) { PutI32(b, 284, 6); });
@@ -329,8 +333,25 @@ TEST_F(QuickSaveTest, DamagedSavesAreRefusedWholeAndTheMissionGoesOn) {
     EXPECT_EQ(game->currentMission, mission) << c.what;
     EXPECT_EQ(level().idum, seed) << c.what;
   }
-  // The file the cases were cut from loads.
+  // The file the cases were cut from loads, and so does every value at the edge of what a game can hold:
+  // the last mission, the free camera on, the jet gone, a bomb armed this very frame, the strike's 150th
+  // still frame.
   EXPECT_TRUE(level().QuickLoadFromBytes(good));
+  const struct {
+    const char* what;
+    size_t at;
+    int32_t value;
+  } limits[] = {{"the last mission", 72, 29},
+                {"the first mission", 72, 0},
+                {"the free camera on", 84, 1},
+                {"the jet gone", 88, 2},
+                {"a bomb just armed", 88 + 36 + 12, 30},
+                {"150 still frames", 88 + 12, 150}};
+  for (const auto& l : limits) {
+    std::vector<uint8_t> b = good;
+    PutI32(b, l.at, l.value);
+    EXPECT_TRUE(level().QuickLoadFromBytes(b)) << l.what;
+  }
 }
 
 }  // namespace

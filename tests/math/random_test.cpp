@@ -14,6 +14,23 @@ TEST(Random, SeedingTakesTheAbsoluteValueAndNeverReturnsZero) {
     ASSERT_GT(v, 0.0);
     ASSERT_LE(v, 1.0);
   }
+  // The edges of the range. With the second generator at 1 its next value is 40692; a table entry
+  // equal to it makes the shuffled output 0, which wraps to IMM1: scaled by the single-precision 1 / IM1 that
+  // is just above 1.
+  RandomState& g = RandomGlobals();
+  int32_t seed = 5;
+  g.idum2 = 1;
+  g.iy = 0;
+  for (int32_t& e : g.iv) e = 40692;
+  EXPECT_EQ(RandomUnit(seed), 1.0);
+  EXPECT_EQ(g.iy, 2147483562);
+  g.idum2 = 1;
+  g.iy = 0;
+  g.iv[0] = 40693;
+  const double smallest = RandomUnit(seed);
+  EXPECT_EQ(g.iy, 1);
+  EXPECT_GT(smallest, 0.0);
+  EXPECT_NEAR(smallest, 1.0 / 2147483563.0, 1e-15);
 }
 
 TEST(Random, InitialisationStoresThePositiveSeed) {
@@ -26,6 +43,29 @@ TEST(Random, InitialisationStoresThePositiveSeed) {
   expected = 40692 * (expected - k * 52774) - k * 3791;
   if (expected < 0) expected += 2147483399;
   EXPECT_EQ(RandomGlobals().idum2, expected);
+
+  // Both generators and the shuffle table step exactly as the book's ran2: the seed word, the shuffled
+  // output and the second generator after 1, 2, 3 and 1000 draws from the seed -12345.
+  struct Step {
+    int draws;
+    int32_t idum, iy, idum2;
+  } steps[] = {{1, 1172353977, 58410101, 502342740},
+               {2, 941085506, 126600118, 1583784398},
+               {3, 471159879, 513609066, 1377919426},
+               {1000, 1546596613, 1235542587, 771910079}};
+  int32_t seed = -12345;
+  int drawn = 0;
+  for (const Step& st : steps) {
+    double v = 0.0;
+    while (drawn < st.draws) {
+      v = RandomUnit(seed);
+      ++drawn;
+    }
+    EXPECT_EQ(seed, st.idum) << st.draws;
+    EXPECT_EQ(RandomGlobals().iy, st.iy) << st.draws;
+    EXPECT_EQ(RandomGlobals().idum2, st.idum2) << st.draws;
+    EXPECT_NEAR(v, double(st.iy) / 2147483563.0, 1e-7) << st.draws;  // scaled by about 1 / IM1
+  }
 }
 
 TEST(Random, RangeMapsTheUnitValue) {

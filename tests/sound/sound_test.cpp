@@ -29,8 +29,13 @@ TEST_F(SoundTest, ChunksAreWalkedWithoutPadBytes) {
   EXPECT_EQ(w.formatOffset, 12u + 8 + 3 + 8);
   EXPECT_EQ(w.dataSize, 6u);
   // A second data chunk wins.
-  ASSERT_TRUE(ParseWave(fixtures::Wave({{"fmt ", fmt}, {"data", samples}, {"data", {9, 9}}}), w));
+  std::vector<uint8_t> twice = fixtures::Wave({{"fmt ", fmt}, {"data", samples}, {"data", {9, 9}}});
+  ASSERT_TRUE(ParseWave(twice, w));
   EXPECT_EQ(w.dataSize, 2u);
+  // Unless the RIFF size ends the file right before it: what lies past RIFF size + 8 is not read.
+  twice[4] = uint8_t(twice[4] - 10);
+  ASSERT_TRUE(ParseWave(twice, w));
+  EXPECT_EQ(w.dataSize, 6u);
 }
 
 TEST_F(SoundTest, BrokenFilesAreRefused) {

@@ -23,14 +23,29 @@ TEST(ByteReader, ReadsLittleEndianAndFailsForGoodAfterAShortRead) {
 }
 
 TEST(ByteReader, SkipAndTakeCheckTheRestAndFixedStringsStopAtZero) {
-  const uint8_t data[] = {'a', 'b', 0, 'z', 'c', 'd', 'e', 'f'};
+  // A full-width field without a zero is followed by a known non-zero byte: the text must stop at the
+  // field's end, not run on into what comes after it.
+  const uint8_t data[] = {'a', 'b', 0, 'z', 'c', 'd', 'e', 'f', 'X'};
   ByteReader in(data, sizeof data);
   char s[5];
   ASSERT_TRUE(in.FixedString(s, 4));
   EXPECT_STREQ(s, "ab");
   ASSERT_TRUE(in.FixedString(s, 4));
   EXPECT_STREQ(s, "cdef");
+  EXPECT_EQ(in.Position(), 8u);
+  uint8_t after = 0;
+  ASSERT_TRUE(in.U8(after));
+  EXPECT_EQ(after, 'X');
   EXPECT_FALSE(in.Skip(1));
+  // A field one byte longer than what remains fails and leaves an empty text; one that fits exactly reads.
+  ByteReader tight(data, sizeof data);
+  char t[10] = "junk";
+  EXPECT_FALSE(tight.FixedString(t, sizeof data + 1));
+  EXPECT_STREQ(t, "");
+  ByteReader exact(data + 3, 6);
+  ASSERT_TRUE(exact.FixedString(t, 6));
+  EXPECT_STREQ(t, "zcdefX");
+  EXPECT_TRUE(exact.AtEnd());
   ByteReader huge(data, sizeof data);
   EXPECT_EQ(huge.Take(size_t(-1)), nullptr);
 }

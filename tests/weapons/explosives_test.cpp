@@ -64,6 +64,7 @@ TEST_F(RocketTest, FiredIntoANearbyWallExplodesAndHurtsItsShooter) {
     EXPECT_EQ(EffectCentre(*level().effects[i]), smoke[i]);
   }
   EXPECT_EQ(level().effects[2]->sprite, Picture("gfx\\anim\\exp4.spr"));
+  EXPECT_EQ(level().effects[2]->frameDelay, 1);
   EXPECT_EQ(EffectCentre(*level().effects[2]), Vec2(68.0f, 80.0f));
 }
 
@@ -171,9 +172,12 @@ TEST_F(RocketTest, DrawnCentredWithItsShadowBelowRight) {
   rocket.Draw(surface.data(), 640, 480);
   auto at = [&](int x, int y) { return surface[size_t(y) * 640 + size_t(x)]; };
   EXPECT_EQ(at(100, 100), rocket.image->pixels[16 * 32 + 16]);
-  // Right of the picture, where only the shadow (5 pixels down and right) reaches.
+  // Right of and below the picture, where only the shadow (5 pixels down and right) reaches, up to its
+  // last column and row and not a pixel further.
   EXPECT_EQ(at(84 + 5 + 31, 84 + 5 + 16), 0);
-  EXPECT_EQ(at(84 + 32 + 5 + 2, 100), background);
+  EXPECT_EQ(at(84 + 5 + 32, 84 + 5 + 16), background);
+  EXPECT_EQ(at(84 + 5 + 16, 84 + 5 + 31), 0);
+  EXPECT_EQ(at(84 + 5 + 16, 84 + 5 + 32), background);
 
   game->options &= ~uint32_t(OPTION_SHADOWS);
   std::fill(surface.begin(), surface.end(), background);
@@ -196,8 +200,16 @@ class GrenadeTest : public WeaponWorld {
   std::unique_ptr<Weapon> thrower;
 };
 
+struct ThrowCase {
+  int ticksHeld;  // k: the throw reaches 32 + 4k pixels
+  float landsAt;  // pixels from the thrower where the gas comes out: the first 5-pixel step within 3
+};
+
 TEST_F(GrenadeTest, ReleasingThrowsThirtyTwoPlusFourPixelsPerTickHeld) {
-  for (int k : {0, 10, 54}) {
+  // 44 is 4 short of the step at 40 and lands at 45; 48 and 248 are 3 past the steps at 45 and 245.
+  const ThrowCase cases[] = {{0, 30.0f}, {3, 45.0f}, {4, 45.0f}, {10, 70.0f}, {54, 245.0f}};
+  for (const ThrowCase& c : cases) {
+    const int k = c.ticksHeld;
     SCOPED_TRACE(k);
     Load(kHall, 1, 2);
     game->gameTicks = 1000;  // a map load starts the mission clock again
@@ -231,10 +243,11 @@ TEST_F(GrenadeTest, ReleasingThrowsThirtyTwoPlusFourPixelsPerTickHeld) {
     EXPECT_EQ(grenade.targetPoint, target);
 
     level().effects.clear();
-    EXPECT_GT(FlyToEnd(grenade), 0);
-    EXPECT_LE(Distance(grenade.position, target), 3.0f);
+    EXPECT_EQ(FlyToEnd(grenade), int(c.landsAt) / 5);
+    EXPECT_EQ(grenade.position, Vec2(48.0f + c.landsAt, 80.0f));
     ASSERT_EQ(level().effects.size(), 1u);
     EXPECT_EQ(level().effects[0]->sprite, Picture("gfx\\anim\\gas.spr"));
+    EXPECT_EQ(level().effects[0]->frameDelay, 2);
     EXPECT_EQ(EffectCentre(*level().effects[0]), grenade.position);
   }
 }
@@ -311,7 +324,7 @@ TEST_F(GrenadeTest, GasIsReleasedAtTheFirstSolidTileNotAtTheTarget) {
 }
 
 TEST_F(GrenadeTest, GasStunsEnemiesWithinReachAndNeverHurtsThePlayer) {
-  Load(kHall, 1, 2, {{3, 3}, {5, 2}, {6, 3}});
+  Load(kHall, 1, 2, {{3, 3}, {5, 2}, {6, 3}, {7, 3}, {8, 3}});
   player().angle = 90.0f;
   GrenadeThrower& t = Thrower(1);
   game->gameTicks = t.nextUseTick;
@@ -321,6 +334,8 @@ TEST_F(GrenadeTest, GasStunsEnemiesWithinReachAndNeverHurtsThePlayer) {
   enemy(0).position = landing + Vec2(40.0f, 20.0f);  // 50 away
   enemy(1).position = landing + Vec2(80.0f, 0.0f);   // 80 away
   enemy(2).position = landing + Vec2(60.0f, 30.0f);  // 75 by eight directions, 67 in a straight line
+  enemy(3).position = landing + Vec2(0.0f, -71.0f);  // just inside
+  enemy(4).position = landing + Vec2(0.0f, 72.0f);   // exactly at R: outside
   const uint32_t playerFlags = player().flags;
   GameObject& grenade = *level().projectiles.back();
   EXPECT_EQ(FlyToEnd(grenade), 6);
@@ -329,7 +344,9 @@ TEST_F(GrenadeTest, GasStunsEnemiesWithinReachAndNeverHurtsThePlayer) {
   EXPECT_EQ(enemy(0).stunTicks, 210);
   EXPECT_EQ(enemy(1).stunTicks, 0);
   EXPECT_EQ(enemy(2).stunTicks, 0);
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Lost(enemy(i)), 0.0f) << i;  // tear gas does no damage
+  EXPECT_EQ(enemy(3).stunTicks, 210);
+  EXPECT_EQ(enemy(4).stunTicks, 0);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(Lost(enemy(i)), 0.0f) << i;  // tear gas does no damage
   EXPECT_EQ(Lost(player()), 0.0f);
   EXPECT_EQ(player().flags, playerFlags);
 }

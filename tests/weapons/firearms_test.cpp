@@ -288,13 +288,15 @@ TEST_F(WeaponFirearmTest, PhaserBeamCrossesWallsAndEndsOnACreatureOrTheMapEdge) 
   EXPECT_EQ(Lost(enemy(0)), 20.0f);
   EXPECT_LE(std::fabs(beam.position.x - enemy(0).position.x), 8.0f);
 
-  // Nobody in the way: it runs to the edge of the map and is gone.
+  // Nobody in the way: it runs to the edge of the map and is gone on the step that reaches x = 384,
+  // the first pixel past the map (the shot starts 4 pixels left of the tile centre to land on it).
   enemy(0).position = TileCentre(8, 1);
+  player().position.x -= 4.0f;
   game->gameTicks += 10;
   ASSERT_EQ(w->Use(), 1);
   GameObject& second = *level().projectiles.back();
-  EXPECT_GT(FlyToEnd(second), 0);
-  EXPECT_GE(second.position.x, 12.0f * 32.0f);
+  EXPECT_EQ(FlyToEnd(second), 17);
+  EXPECT_EQ(second.position.x, 12.0f * 32.0f);
   EXPECT_EQ(Lost(enemy(0)), 20.0f);
   EXPECT_EQ(Lost(player()), 0.0f);
   // No ammunition is counted.
@@ -306,9 +308,18 @@ TEST_F(WeaponFirearmTest, LaserBeamIsDrawnFromHeadToTail) {
   player().angle = 90.0f;
   level().cameraWhole = TilePos(0, 0);
   LaserBeam beam(&player());
+  const Vec2 from = player().position, step(10.0f, 0.0f);
+  // Two steps per update; the tail waits for the first three steps of the head, then keeps pace.
   ASSERT_EQ(beam.Update(), 1);
+  EXPECT_EQ(beam.position, from + step * 3.0f);
+  EXPECT_EQ(beam.tailPoint, from);
+  EXPECT_EQ(beam.headDelay, 1);
   ASSERT_EQ(beam.Update(), 1);
+  EXPECT_EQ(beam.position, from + step * 5.0f);
+  EXPECT_EQ(beam.tailPoint, from + step);
   ASSERT_EQ(beam.Update(), 1);
+  EXPECT_EQ(beam.position, from + step * 7.0f);
+  EXPECT_EQ(beam.tailPoint, from + step * 3.0f);
   std::vector<uint16_t> surface = Surface();
   beam.Draw(surface.data(), 640, 480);
   const uint16_t red = PackColour(255, 0, 0);

@@ -17,13 +17,43 @@ const std::vector<std::string> kHall = {
     "############",
 };
 
+// Long enough for a listener just beyond the loudest shot's reach on the player's row.
+const std::vector<std::string> kLongHall = {
+    "####################",  //
+    "#..................#",  //
+    "#..................#",  //
+    "#..................#",  //
+    "####################",
+};
+
 class WeaponBaseTest : public WeaponWorld {
  protected:
   void SetUp() override {
     WeaponWorld::SetUp();
-    Load(kHall, 1, 2, {{9, 1}});
+    Load(kLongHall, 1, 2, {{9, 1}, {12, 3}, {13, 3}});
     player().angle = 90.0f;
     game->gameTicks = 1000;
+  }
+  // Two listeners on the player's row, one exactly `reach` pixels away and one a pixel further, with
+  // nothing heard yet.
+  void PlaceListeners(float reach) {
+    for (size_t i : {1, 2}) {
+      enemy(i).position = player().position + Vec2(reach + float(i - 1), 0.0f);
+      enemy(i).lastNoise = NoiseEvent();
+      enemy(i).state = STATE_IDLE;
+    }
+  }
+  // The radius of the shot just fired, read off the two listeners: reach when only the nearer one heard
+  // it (at strength 0), 0 when neither did, -1 when they disagree with that.
+  float HeardReach(float reach) {
+    const NoiseEvent& near = enemy(1).lastNoise;
+    const bool nearHeard = near.time == game->gameTicks,
+               farHeard = enemy(2).lastNoise.time == game->gameTicks;
+    if (!nearHeard && !farHeard) return 0.0f;
+    if (nearHeard && !farHeard && near.strength == 0.0f && near.source == &player() &&
+        near.type == NOISE_SHOT)
+      return near.radius == reach ? reach : -1.0f;
+    return -1.0f;
   }
 };
 
@@ -33,18 +63,20 @@ struct CycleCase {
   uint32_t startDelay;
   uint32_t cycle;
   int32_t acts;  // what Use reports when the weapon is ready
+  float noise;   // how far the shot is heard, 0 when it makes none
 };
 
 TEST_F(WeaponBaseTest, EachWeaponWaitsItsStartDelayAndThenItsCycle) {
   const CycleCase cases[] = {
-      {SLOT_PISTOL, 12, 10, 10, 1},      {SLOT_MACHINE_GUN, 50, 3, 3, 1},
-      {SLOT_SNIPER_RIFLE, 3, 30, 30, 1}, {SLOT_ROCKET_LAUNCHER, 1, 30, 60, 1},
-      {SLOT_DESIGNATOR, 1, 0, 15, 0},    {SLOT_PHASER, 999, 10, 10, 1},
+      {SLOT_PISTOL, 12, 10, 10, 1, 400.0f},      {SLOT_MACHINE_GUN, 50, 3, 3, 1, 500.0f},
+      {SLOT_SNIPER_RIFLE, 3, 30, 30, 1, 100.0f}, {SLOT_ROCKET_LAUNCHER, 1, 30, 60, 1, 64.0f},
+      {SLOT_DESIGNATOR, 1, 0, 15, 0, 0.0f},      {SLOT_PHASER, 999, 10, 10, 1, 200.0f},
   };
   for (const CycleCase& c : cases) {
     SCOPED_TRACE(c.slot);
     game->gameTicks = 1000;
     player().equipment.ammo[c.slot] = {0, 50};
+    PlaceListeners(c.noise ? c.noise : 1.0f);
     std::unique_ptr<Weapon> w = CreateWeaponForSlot(c.slot, &player());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->WeaponSlot(), c.slot);
@@ -59,6 +91,7 @@ TEST_F(WeaponBaseTest, EachWeaponWaitsItsStartDelayAndThenItsCycle) {
     }
     game->gameTicks = 1000 + c.startDelay;
     EXPECT_EQ(w->Use(), c.acts);
+    EXPECT_EQ(HeardReach(c.noise), c.noise);
     EXPECT_EQ(w->nextUseTick, game->gameTicks + c.cycle);
     game->gameTicks += c.cycle - 1;
     EXPECT_EQ(w->Use(), 0);
@@ -150,23 +183,38 @@ TEST_F(WeaponBaseTest, FirearmsCountTheirOwnersStockAndUseTheOwnersSoundGroup) {
   EXPECT_EQ(Plays(myGun.fireSound), 0);
 }
 
-TEST_F(WeaponBaseTest, SilencedPistolPlaysTheSilencedShot) {
+TEST_F(WeaponBaseTest, SilencedPistolPlaysTheSilencedShotAndCarriesLessFar) {
   player().equipment.ammo[SLOT_PISTOL] = {0, 5};
   player().flags |= SILENCER_FITTED;
   std::unique_ptr<Weapon> w = CreateWeaponForSlot(SLOT_PISTOL, &player());
   auto& pistol = static_cast<Pistol&>(*w);
   EXPECT_EQ(pistol.silenced, 1);
   game->gameTicks = pistol.nextUseTick;
+  PlaceListeners(150.0f);
   ASSERT_EQ(pistol.Use(), 1);
   EXPECT_EQ(Plays(pistol.silencedSound), 1);
   EXPECT_EQ(Plays(pistol.fireSound), 0);
+  EXPECT_EQ(HeardReach(150.0f), 150.0f);
+
+  // A listener between the silenced and the plain reach hears only the plain shot.
+  game->gameTicks += 10;
+  PlaceListeners(151.0f);
+  ASSERT_EQ(pistol.Use(), 1);
+  EXPECT_EQ(HeardReach(151.0f), 0.0f);
 
   pistol.silenced = 0;
   game->gameTicks += 10;
+  PlaceListeners(151.0f);
   ASSERT_EQ(pistol.Use(), 1);
-  EXPECT_EQ(Plays(pistol.silencedSound), 1);
-  EXPECT_EQ(Plays(pistol.fireSound), 1);
-  EXPECT_EQ(level().projectiles.size(), 2u);
+  EXPECT_EQ(enemy(1).lastNoise.time, game->gameTicks);
+  EXPECT_EQ(enemy(1).lastNoise.radius, 400.0f);
+  game->gameTicks += 10;
+  PlaceListeners(400.0f);
+  ASSERT_EQ(pistol.Use(), 1);
+  EXPECT_EQ(HeardReach(400.0f), 400.0f);
+  EXPECT_EQ(Plays(pistol.silencedSound), 2);
+  EXPECT_EQ(Plays(pistol.fireSound), 2);
+  EXPECT_EQ(level().projectiles.size(), 4u);
 }
 
 TEST_F(WeaponBaseTest, DesignatorTogglesWithoutAmmunitionOrAttackPose) {
