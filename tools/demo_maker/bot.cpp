@@ -1,0 +1,561 @@
+#include "bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <queue>
+
+#include "app/game_globals.h"
+#include "entities/ai_creature.h"
+#include "entities/kinds.h"
+#include "entities/player.h"
+#include "gfx/colour.h"
+#include "level/level.h"
+#include "platform/virtual_keys.h"
+#include "weapons/firearms.h"
+#include "weapons/weapon.h"
+
+namespace demomaker {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// The bombs of the air strike fall along the zone's middle; their blasts reach about this far.
+constexpr float kBombClearance = 160.0f;
+
+bool IsHostage(const Creature& c) {
+  return (c.flags & HOSTAGE_FLAG) != 0;
+}
+
+bool IsBoss(const AiCreature& c) {
+  const int32_t k = c.KindTag();
+  return k == KIND_BOSS_MG || k == KIND_BOSS_PISTOL || k == KIND_BOSS_KNIFE;
+}
+
+int WeaponKey(int slot) {
+  for (int i = 0; i < 8; ++i)
+    if (kSlotOfWeaponKey[i] == slot) return '1' + i;
+  return 0;
+}
+
+float Degrees(const Vec2& from, const Vec2& to) {
+  return float(AngleTo(from, to));
+}
+
+// Distance from p to the segment a-b.
+float SegmentDistance(const Vec2& p, const Vec2& a, const Vec2& b) {
+  const float dx = b.x - a.x, dy = b.y - a.y;
+  const float len = dx * dx + dy * dy;
+  float t = len > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len : 0.0f;
+  t = std::clamp(t, 0.0f, 1.0f);
+  return Distance(p, Vec2(a.x + t * dx, a.y + t * dy));
+}
+
+// Where the camera will stand when the next frame steers the agent: the game's own follow rule.
+TilePos NextCamera(const Level& l) {
+  Vec2 camera = l.camera;
+  const Vec2 p = l.player->position;
+  if (!l.freeCamera) {
+    Vec2 wanted = p - Vec2(320.0f, 240.0f);
+    float dx = wanted.x - camera.x, dy = wanted.y - camera.y;
+    if (!(std::abs(dx) <= 2.0f && std::abs(dy) <= 2.0f)) {
+      camera.x += std::abs(dx) <= 1.5f ? dx : (dx > 0 ? 1.5f : -1.5f);
+      camera.y += std::abs(dy) <= 1.5f ? dy : (dy > 0 ? 1.5f : -1.5f);
+    }
+    camera.x = std::clamp(camera.x, p.x - (kScreenWidth - kCameraMarginX), p.x - kCameraMarginX);
+    camera.y = std::clamp(camera.y, p.y - (kScreenHeight - kCameraMarginY), p.y - kCameraMarginY);
+  }
+  if (l.pixelWidth < kScreenWidth)
+    camera.x = float((l.pixelWidth - kScreenWidth) / 2);
+  else if (camera.x < 0.0f)
+    camera.x = 0.0f;
+  else if (camera.x + 640.0f > float(l.pixelWidth))
+    camera.x = float(l.pixelWidth - 640);
+  if (l.pixelHeight < kScreenHeight)
+    camera.y = float((l.pixelHeight - kScreenHeight) / 2);
+  else if (camera.y < 0.0f)
+    camera.y = 0.0f;
+  else if (camera.y + 480.0f > float(l.pixelHeight))
+    camera.y = float(l.pixelHeight - 480);
+  return TilePos(RoundToInt(camera.x), RoundToInt(camera.y));
+}
+
+}  // namespace
+
+std::string Bot::Describe() const {
+  static const char* const kModes[] = {"advance", "hold", "sneak", "retreat"};
+  char line[128];
+  std::snprintf(line, sizeof line, "%s strike %d", kModes[mode], strikePhase_);
+  return line;
+}
+
+void Bot::Watch(Level& level) {
+  for (auto& c : level.creatures) {
+    auto it = lastSeen_.find(c->id);
+    velocity_[c->id] = it == lastSeen_.end() ? Vec2() : c->position - it->second;
+    lastSeen_[c->id] = c->position;
+  }
+}
+
+// Tiles a guard or boss sees now cost more to walk through, and so do those a patrol sees.
+void Bot::BuildPenalty(Level& level) {
+  grid_.columns = level.columns;
+  grid_.rows = level.rows;
+  const size_t n = size_t(level.columns) * level.rows;
+  grid_.walk.assign(n, 0);
+  grid_.penalty.assign(n, 0.0f);
+  for (int r = 0; r < level.rows; ++r)
+    for (int c = 0; c < level.columns; ++c)
+      grid_.walk[size_t(r) * level.columns + c] = (level.TileFlagsAt(TilePos(c, r)) & TILE_WALKABLE) ? 1 : 0;
+  for (auto& e : level.creatures) {
+    if (!e->Alive() || IsHostage(*e) || e->stunTicks > 0) continue;
+    const bool post = e->state == STATE_GUARD_POST || IsBoss(*e);
+    const float cost = post ? 40.0f : 8.0f;
+    const TilePos t = e->Tile();
+    const int reach = int(e->sightRange / 32) + 1;
+    for (int r = std::max(0, t.y - reach); r <= std::min(level.rows - 1, t.y + reach); ++r)
+      for (int c = std::max(0, t.x - reach); c <= std::min(level.columns - 1, t.x + reach); ++c) {
+        const size_t i = size_t(r) * level.columns + c;
+        if (!grid_.walk[i]) continue;
+        const Vec2 p = TileCentre(c, r);
+        if (e->CanSee(p)) grid_.penalty[i] += cost;
+      }
+  }
+}
+
+bool Bot::FindPath(Level& level, TilePos from, TilePos to, std::vector<TilePos>& out) {
+  (void)level;
+  const int w = grid_.columns, h = grid_.rows;
+  auto inside = [&](TilePos t) { return t.x >= 0 && t.y >= 0 && t.x < w && t.y < h; };
+  if (!inside(from) || !inside(to)) return false;
+  auto index = [&](TilePos t) { return size_t(t.y) * w + t.x; };
+  auto walk = [&](int c, int r) {
+    return c >= 0 && r >= 0 && c < w && r < h && grid_.walk[size_t(r) * w + c];
+  };
+  std::vector<float> dist(size_t(w) * h, 1e30f);
+  std::vector<int32_t> prev(size_t(w) * h, -1);
+  using Entry = std::pair<float, int32_t>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+  dist[index(from)] = 0;
+  open.push({0.0f, int32_t(index(from))});
+  const size_t goal = index(to);
+  while (!open.empty()) {
+    auto [d, i] = open.top();
+    open.pop();
+    if (d > dist[size_t(i)]) continue;
+    if (size_t(i) == goal) break;
+    const int c = i % w, r = i / w;
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int dc = -1; dc <= 1; ++dc) {
+        if (!dc && !dr) continue;
+        if (!walk(c + dc, r + dr)) continue;
+        // Diagonals only where both sides are open: the agent's body does not fit past a corner.
+        if (dc && dr && (!walk(c + dc, r) || !walk(c, r + dr))) continue;
+        const size_t j = size_t(r + dr) * w + (c + dc);
+        const float step = (dc && dr) ? 1.414f : 1.0f;
+        const float nd = d + step * (1.0f + grid_.penalty[j]);
+        if (nd < dist[j]) {
+          dist[j] = nd;
+          prev[j] = i;
+          open.push({nd, int32_t(j)});
+        }
+      }
+  }
+  if (dist[goal] >= 1e29f) return false;
+  out.clear();
+  for (int32_t i = int32_t(goal); i != int32_t(index(from)); i = prev[size_t(i)])
+    out.push_back(TilePos(i % w, i / w));
+  std::reverse(out.begin(), out.end());
+  return true;
+}
+
+Vec2 Bot::Predict(const Creature& c, const Vec2& from) const {
+  auto it = velocity_.find(c.id);
+  const Vec2 v = it == velocity_.end() ? Vec2() : it->second;
+  const float frames = Distance(from, c.position) / 10.0f;
+  return c.position + v * frames;
+}
+
+bool Bot::Threatens(Level& level, AiCreature& c) {
+  if (!c.Alive() || IsHostage(c) || c.stunTicks > 0) return false;
+  const Player& p = *level.player;
+  const float d = Distance(c.position, p.position);
+  if (d > c.sightRange + 40 || !level.LineOfSight(c.position, p.position, TILE_TRANSPARENT)) return false;
+  if (c.state == STATE_ATTACK || c.CanSee(p.position)) return true;
+  if (IsBoss(c)) return false;  // a boss stands where it stands
+  const bool awake = c.state == STATE_SEARCH || c.state == STATE_FACE_NOISE || c.state == STATE_LOOK_AROUND ||
+                     c.state == STATE_SEARCH_DONE || c.state == STATE_GUARD_RETURN;
+  return awake && d < 260;
+}
+
+bool Bot::ClearShot(Level& level, Creature& target, const Vec2& aim) {
+  const Vec2 from = level.player->position;
+  if (!level.LineOfSight(from, aim, TILE_TRANSPARENT) ||
+      !level.LineOfSight(from, target.position, TILE_TRANSPARENT))
+    return false;
+  return level.CreatureAlongLine(from, target.position, level.player.get(), 4) == &target &&
+         level.CreatureAlongLine(from, aim, level.player.get(), 4) != nullptr;
+}
+
+Creature* Bot::ChooseShot(Level& level, bool threatsOnly) {
+  Player& p = *level.player;
+  Creature* best = nullptr;
+  float bestScore = 1e30f;
+  for (auto& e : level.creatures) {
+    AiCreature& c = *e;
+    if (!c.Alive() || IsHostage(c)) continue;
+    const float d = Distance(c.position, p.position);
+    const bool threat = Threatens(level, c);
+    bool goal = std::find(config_.firstTargets.begin(), config_.firstTargets.end(), c.id) !=
+                config_.firstTargets.end();
+    if (level.mission.goal == GOAL_KILL_TARGET && &c == level.target) goal = true;
+    if (level.mission.goal == GOAL_RESCUE_HOSTAGE && IsBoss(c)) goal = true;
+    if (level.mission.goal == GOAL_ELIMINATE_ALL) goal = true;
+    if (!threat && (threatsOnly || d > config_.fightRange)) {
+      if (!(goal && d <= config_.fightRange && mode != MODE_HOLD && mode != MODE_RETREAT)) continue;
+    }
+    if (d > 430) continue;
+    const Vec2 aim = Predict(c, p.position);
+    if (!ClearShot(level, c, aim)) continue;
+    const float score = d - (threat ? 10000.0f : 0.0f) - (goal ? 500.0f : 0.0f);
+    if (score < bestScore) {
+      bestScore = score;
+      best = &c;
+    }
+  }
+  return best;
+}
+
+bool Bot::AnyThreat(Level& level) {
+  for (auto& c : level.creatures)
+    if (Threatens(level, *c)) return true;
+  return false;
+}
+
+bool Bot::GoalPoint(Level& level, Vec2& goal, bool& stopNear, Creature** who) {
+  stopNear = false;
+  Creature* dummy = nullptr;
+  if (!who) who = &dummy;
+  *who = nullptr;
+  Player& p = *level.player;
+  for (int id : config_.firstTargets)
+    if (Creature* c = level.CreatureById(id); c && c->Alive()) {
+      goal = c->position;
+      *who = c;
+      return true;
+    }
+  switch (level.mission.goal) {
+    case GOAL_ELIMINATE_ALL: {
+      float best = 1e30f;
+      bool any = false;
+      for (auto& c : level.creatures) {
+        if (!c->Alive() || IsHostage(*c)) continue;
+        const float d = Distance(c->position, p.position);
+        if (d < best) {
+          best = d;
+          goal = c->position;
+          *who = c.get();
+          any = true;
+        }
+      }
+      return any;
+    }
+    case GOAL_KILL_TARGET:
+      if (!level.target || !level.target->Alive()) return false;
+      goal = level.target->position;
+      *who = level.target;
+      return true;
+    case GOAL_RESCUE_HOSTAGE: {
+      AiCreature* hostage = nullptr;
+      for (auto& c : level.creatures) {
+        if (IsHostage(*c)) hostage = c.get();
+        if (c->Alive() && IsBoss(*c)) {
+          goal = c->position;
+          *who = c.get();
+          return true;
+        }
+      }
+      if (!hostage || !hostage->Alive()) return false;
+      if (hostage->state != STATE_ATTACK) {
+        goal = hostage->position;
+        stopNear = true;
+        return true;
+      }
+      if (Distance(hostage->position, p.position) > 60.0f) return false;  // let it catch up
+      const MissionInfo& m = level.mission;
+      goal = Vec2(float((m.zoneLeft + m.zoneRight + 1) * 16), float((m.zoneTop + m.zoneBottom + 1) * 16));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool Bot::ClearWalk(Level& level, const Vec2& a, const Vec2& b) const {
+  const float d = Distance(a, b);
+  const int steps = int(d / 4.0f) + 1;
+  for (int i = 0; i <= steps; ++i) {
+    const float t = float(i) / float(steps);
+    const Vec2 p(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+    for (const Vec2& o : {Vec2(9, 0), Vec2(-9, 0), Vec2(0, 9), Vec2(0, -9), Vec2(7, 7), Vec2(-7, 7),
+                          Vec2(7, -7), Vec2(-7, -7)})
+      if (!(level.TileFlagsAtPoint(p + o) & TILE_WALKABLE)) return false;
+  }
+  return true;
+}
+
+void Bot::PointAt(Level& level, const Vec2& world, Controls& out) {
+  const TilePos cam = NextCamera(level);
+  Vec2 target = world;
+  // Too near to steer by: point at the agent itself, which turns it nowhere.
+  if (Distance(level.player->position, world) < 6.0f) target = level.player->position;
+  out.pointerX = RoundToInt(target.x) - cam.x;
+  out.pointerY = RoundToInt(target.y) - cam.y;
+}
+
+void Bot::Steer(Level& level, const Vec2& goal, Controls& out, bool walk) {
+  Player& p = *level.player;
+  const TilePos goalTile = TileOf(goal);
+  if (!(goalTile == pathGoal_) || frame_ - pathFrame_ >= 10 || path_.empty()) {
+    std::vector<TilePos> path;
+    if (FindPath(level, p.Tile(), goalTile, path)) path_ = path;
+    pathGoal_ = goalTile;
+    pathFrame_ = frame_;
+  }
+  Vec2 to = goal;
+  if (!ClearWalk(level, p.position, goal) || Distance(p.position, goal) > 48.0f) {
+    // The farthest of the next few tiles of the path that can be walked to straight.
+    while (!path_.empty() && Distance(p.position, TileCentre(path_.front())) < 10.0f)
+      path_.erase(path_.begin());
+    to = path_.empty() ? goal : TileCentre(path_.front());
+    for (size_t i = 1; i < path_.size() && i < 6; ++i) {
+      if (!ClearWalk(level, p.position, TileCentre(path_[i]))) break;
+      to = TileCentre(path_[i]);
+    }
+  }
+  PointAt(level, to, out);
+  const float err = std::fabs(float(AngleDiff(p.angle, Degrees(p.position, to))));
+  out.up = walk && err < 50.0f && Distance(p.position, to) > 2.0f;
+  bool quiet = true;
+  for (auto& c : level.creatures)
+    if (c->Alive() && !IsHostage(*c) && Distance(c->position, p.position) < 175.0f) quiet = false;
+  out.run = out.up && config_.run && quiet && mode == MODE_ADVANCE && err < 20.0f;
+}
+
+bool Bot::StrikeAim(Level& level, const Vec2& at, int degree) {
+  const Vec2 far = at + Direction(degree) * 750.0f;
+  Vec2 end = far;
+  Vec2 blocked;
+  if (!level.LineOfSight(at, far, TILE_TRANSPARENT, &blocked)) end = blocked;
+  return level.PointInZone(end) != 0;
+}
+
+// A tile to stand on, well away from where the bombs fall, from which the designator's beam ends in the
+// zone over a few degrees; the cheapest to reach.
+bool Bot::DesignationSpot(Level& level) {
+  const MissionInfo& m = level.mission;
+  const Vec2 lineA(float((m.zoneLeft + m.zoneRight + 1) * 16), float(m.zoneTop * 32));
+  const Vec2 lineB(lineA.x, float((m.zoneBottom + 1) * 32));
+  Player& p = *level.player;
+  float best = 1e30f;
+  haveSpot_ = false;
+  for (int r = std::max(0, m.zoneTop - 14); r <= std::min(level.rows - 1, m.zoneBottom + 14); ++r)
+    for (int c = std::max(0, m.zoneLeft - 14); c <= std::min(level.columns - 1, m.zoneRight + 14); ++c) {
+      const TilePos t(c, r);
+      if (!(level.TileFlagsAt(t) & TILE_WALKABLE)) continue;
+      if (std::find(failedSpots_.begin(), failedSpots_.end(), t) != failedSpots_.end()) continue;
+      const Vec2 at = TileCentre(t);
+      if (SegmentDistance(at, lineA, lineB) < kBombClearance) continue;
+      if (!ClearWalk(level, at, at)) continue;
+      // The middle of the longest run of degrees that end in the zone.
+      int bestRun = 0, bestMid = 0, run = 0;
+      for (int d = 0; d < 360 + 30; ++d) {
+        if (StrikeAim(level, at, d % 360)) {
+          ++run;
+          if (run > bestRun) {
+            bestRun = run;
+            bestMid = (d - run / 2) % 360;
+          }
+        } else {
+          run = 0;
+        }
+      }
+      if (bestRun < 3) continue;
+      std::vector<TilePos> path;
+      if (!FindPath(level, p.Tile(), t, path)) continue;
+      float cost = 0;
+      for (const TilePos& s : path) cost += 1.0f + grid_.penalty[size_t(s.y) * level.columns + s.x];
+      cost += grid_.penalty[size_t(r) * level.columns + c] * 20.0f;
+      if (cost < best) {
+        best = cost;
+        spot_ = t;
+        spotDegree_ = bestMid;
+        haveSpot_ = true;
+      }
+    }
+  return haveSpot_;
+}
+
+Controls Bot::Decide() {
+  Controls out;
+  Level& level = *game->level;
+  Player* pp = level.player.get();
+  ++frame_;
+  Watch(level);
+  out.pointerX = pointerX_;
+  out.pointerY = pointerY_;
+  if (!pp || !pp->Alive() || level.result != RESULT_RUNNING) return out;
+  Player& p = *pp;
+  if (frame_ - penaltyFrame_ >= 15 || penaltyFrame_ == 0xFFFFFFFF) {
+    BuildPenalty(level);
+    penaltyFrame_ = frame_;
+  }
+  if (mode != MODE_RETREAT && frame_ % 8 == 0) trail_.push_back(p.position);
+  auto finish = [&]() {
+    if (out.pointerX == -1 && out.pointerY == -1) PointAt(level, p.position, out);
+    pointerX_ = out.pointerX;
+    pointerY_ = out.pointerY;
+    return out;
+  };
+
+  const bool strike = level.mission.goal == GOAL_AIR_STRIKE;
+  const bool designating = strike && level.airStrike.state == 0 && strikePhase_ >= 1;
+  // The knife for an enemy that has not noticed the agent, while nobody else has either.
+  Creature* stab = nullptr;
+  Vec2 stabGoal;
+  if (config_.knife && !designating && (mode == MODE_ADVANCE || mode == MODE_SNEAK) &&
+      p.equipment.owned[SLOT_KNIFE] && !AnyThreat(level)) {
+    bool stopNear = false;
+    Creature* who = nullptr;
+    if (GoalPoint(level, stabGoal, stopNear, &who) && who && !IsHostage(*who)) stab = who;
+  }
+  int want = designating ? SLOT_DESIGNATOR : stab ? SLOT_KNIFE : config_.weaponSlot;
+  if (!p.equipment.owned[want]) want = p.equipment.owned[SLOT_PISTOL] ? SLOT_PISTOL : SLOT_KNIFE;
+  if (p.animId != want) {
+    out.presses.push_back(WeaponKey(want));
+    PointAt(level, p.position, out);
+    return finish();
+  }
+  if (want == SLOT_PISTOL && config_.silencer && (p.equipment.accessoryBits & ACCESSORY_SILENCER) &&
+      !(p.flags & SILENCER_FITTED))
+    out.presses.push_back('X');
+  if (want == SLOT_PISTOL || want == SLOT_MACHINE_GUN || want == SLOT_SNIPER_RIFLE) {
+    const AmmoStock& a = p.equipment.ammo[want];
+    if (a.rounds == 0 && a.magazines > 0) out.presses.push_back('R');
+  }
+
+  if (stab) {
+    const float d = Distance(p.position, stab->position);
+    if (d > 40.0f) {
+      Steer(level, stab->position, out, true);
+      out.run = false;
+      return finish();
+    }
+    auto it = velocity_.find(stab->id);
+    const Vec2 v = it == velocity_.end() ? Vec2() : it->second;
+    PointAt(level, stab->position + v * 3.0f, out);
+    const Vec2 point = p.position + Direction(WholeDegree(p.angle)) * 12.0f;
+    out.fire = stab->Contains(point) != 0;
+    const float err = std::fabs(float(AngleDiff(p.angle, Degrees(p.position, stab->position))));
+    out.up = !out.fire && d > 13.0f && err < 40.0f;
+    return finish();
+  }
+  if (!designating) {
+    if (Creature* t = ChooseShot(level, mode != MODE_ADVANCE || config_.knife)) {
+      const Vec2 aim = Predict(*t, p.position);
+      PointAt(level, aim, out);
+      const float d = Distance(p.position, aim);
+      const float err = std::fabs(float(AngleDiff(p.angle, Degrees(p.position, aim))));
+      const float tol = std::max(0.8f, std::atan2(4.0f, d) * 180.0f / kPi);
+      out.fire = err <= tol && p.weapon && p.weapon->nextUseTick <= game->gameTicks + 1 &&
+                 p.equipment.ammo[p.animId].rounds > 0;
+      return finish();
+    }
+  }
+
+  if (strike && level.airStrike.state == 0) {
+    if (!haveSpot_ && !DesignationSpot(level)) return finish();
+    const Vec2 at = TileCentre(spot_);
+    if (strikePhase_ == 0) {
+      if (mode == MODE_HOLD) {
+        PointAt(level, p.position, out);
+      } else if (Distance(p.position, at) < 2.5f) {
+        strikePhase_ = 1;
+        phaseFrame_ = frame_;
+        PointAt(level, p.position, out);
+      } else {
+        Steer(level, at, out, true);
+        out.run = false;
+        if (Distance(p.position, at) < 24.0f) out.up = out.up && frame_ % 2 == 0;  // creep onto the spot
+      }
+      return finish();
+    }
+    const float err = float(AngleDiff(p.angle, float(spotDegree_)));
+    auto* designator = dynamic_cast<TargetDesignator*>(p.weapon.get());
+    if (strikePhase_ == 1) {
+      PointAt(level, p.position + Direction(spotDegree_) * 200.0f, out);
+      if (std::fabs(err) <= 0.5f && designator && !designator->on &&
+          designator->nextUseTick <= game->gameTicks) {
+        out.fire = true;
+        strikePhase_ = 2;
+        phaseFrame_ = frame_;
+      }
+      if (frame_ - phaseFrame_ > 120) {  // cannot line up here
+        failedSpots_.push_back(spot_);
+        haveSpot_ = false;
+        strikePhase_ = 0;
+      }
+      return finish();
+    }
+    // Switched on: hold still, the pointer on the agent so it does not turn.
+    PointAt(level, p.position, out);
+    strikePhase_ = 3;
+    if (frame_ - phaseFrame_ > 12 && level.airStrike.stillFrames == 0) {
+      failedSpots_.push_back(spot_);
+      haveSpot_ = false;
+      strikePhase_ = 0;
+    }
+    return finish();
+  }
+  if (strike) {
+    strikePhase_ = 4;
+    // The jet is on its way: keep clear of the bombs.
+    const MissionInfo& m = level.mission;
+    const Vec2 lineA(float((m.zoneLeft + m.zoneRight + 1) * 16), float(m.zoneTop * 32));
+    const Vec2 lineB(lineA.x, float((m.zoneBottom + 1) * 32));
+    if (SegmentDistance(p.position, lineA, lineB) < kBombClearance + 20 && !trail_.empty()) {
+      Steer(level, trail_.front(), out, true);
+      return finish();
+    }
+    PointAt(level, p.position, out);
+    return finish();
+  }
+
+  if (mode == MODE_HOLD) {
+    PointAt(level, p.position, out);
+    return finish();
+  }
+  if (mode == MODE_RETREAT) {
+    if (trail_.size() > 1) {
+      const Vec2 back = trail_[trail_.size() > 6 ? trail_.size() - 6 : 0];
+      if (Distance(back, p.position) < 6.0f && trail_.size() > 1) trail_.pop_back();
+      Steer(level, back, out, true);
+    } else {
+      PointAt(level, p.position, out);
+    }
+    return finish();
+  }
+  Vec2 goal;
+  bool stopNear = false;
+  if (!GoalPoint(level, goal, stopNear)) {
+    PointAt(level, p.position, out);
+    return finish();
+  }
+  if (stopNear && Distance(goal, p.position) < 24.0f) {
+    PointAt(level, p.position, out);
+    return finish();
+  }
+  Steer(level, goal, out, true);
+  return finish();
+}
+
+}  // namespace demomaker
