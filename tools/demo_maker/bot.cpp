@@ -187,13 +187,45 @@ bool Bot::Threatens(Level& level, AiCreature& c) {
   return awake && d < 260;
 }
 
+// Follows a shot from the agent along `degrees` as the game moves it, 10 pixels a step: whether it reaches
+// the box of `target` standing at `aim` before a tile stops it or it strikes anyone else.
+bool Bot::ShotReaches(Level& level, Creature& target, const Vec2& aim, float degrees) {
+  Player& p = *level.player;
+  float a = degrees;
+  while (a < 0.0f) a += 360.0f;
+  const Vec2 v = Direction(WholeDegree(a)) * 10.0f;
+  Vec2 at = p.position;
+  const float reach = Distance(p.position, aim) + 20.0f;
+  for (int step = 1; step * 10.0f <= reach; ++step) {
+    at += v;
+    if (!(level.TileFlagsAt(TileOf(at)) & TILE_TRANSPARENT)) return false;
+    if (std::fabs(at.x - aim.x) <= 8.0f && std::fabs(at.y - aim.y) <= 8.0f) return true;
+    Creature* c = level.CreatureAt(at);
+    if (c && c != &p && c != &target) return false;
+  }
+  return false;
+}
+
 bool Bot::ClearShot(Level& level, Creature& target, const Vec2& aim) {
-  const Vec2 from = level.player->position;
-  if (!level.LineOfSight(from, aim, TILE_TRANSPARENT) ||
-      !level.LineOfSight(from, target.position, TILE_TRANSPARENT))
-    return false;
-  return level.CreatureAlongLine(from, target.position, level.player.get(), 4) == &target &&
-         level.CreatureAlongLine(from, aim, level.player.get(), 4) != nullptr;
+  Player& p = *level.player;
+  const float a = Degrees(p.position, aim);
+  const float spread = p.animId == SLOT_MACHINE_GUN ? 5.0f : 2.0f;
+  if (!ShotReaches(level, target, aim, a)) return false;
+  // A shot thrown off by the spread must not strike the hostage.
+  for (float s : {-spread, spread}) {
+    const Vec2 v = Direction(WholeDegree(a + s < 0 ? a + s + 360.0f : a + s)) * 10.0f;
+    Vec2 at = p.position;
+    for (int step = 1; step * 10.0f <= Distance(p.position, aim) + 20.0f; ++step) {
+      at += v;
+      if (!(level.TileFlagsAt(TileOf(at)) & TILE_TRANSPARENT)) break;
+      Creature* c = level.CreatureAt(at);
+      if (c && c != &p) {
+        if (IsHostage(*c)) return false;
+        break;
+      }
+    }
+  }
+  return true;
 }
 
 Creature* Bot::ChooseShot(Level& level, bool threatsOnly) {
@@ -237,6 +269,13 @@ bool Bot::GoalPoint(Level& level, Vec2& goal, bool& stopNear, Creature** who) {
   if (!who) who = &dummy;
   *who = nullptr;
   Player& p = *level.player;
+  while (viaReached_ < config_.via.size() &&
+         Distance(p.position, TileCentre(config_.via[viaReached_])) < 20.0f)
+    ++viaReached_;
+  if (viaReached_ < config_.via.size()) {
+    goal = TileCentre(config_.via[viaReached_]);
+    return true;
+  }
   for (int id : config_.firstTargets)
     if (Creature* c = level.CreatureById(id); c && c->Alive()) {
       goal = c->position;
@@ -332,13 +371,44 @@ void Bot::Steer(Level& level, const Vec2& goal, Controls& out, bool walk) {
       to = TileCentre(path_[i]);
     }
   }
+  Creature* face = walk ? Watchful(level) : nullptr;
+  float err = 0.0f;
+  if (face && Distance(p.position, to) > 2.0f) {
+    // Walk with the gun on the enemy: forward, back and sideways as the way lies.
+    PointAt(level, Predict(*face, p.position), out);
+    const float rel = float(AngleDiff(p.angle, Degrees(p.position, to))) * kPi / 180.0f;
+    const float ahead = std::cos(rel), side = std::sin(rel);
+    out.up = ahead > 0.38f;
+    out.down = ahead < -0.38f;
+    out.alt = std::fabs(side) > 0.38f;
+    out.right = side > 0.38f;
+    out.left = side < -0.38f;
+    out.run = false;
+    return;
+  }
   PointAt(level, to, out);
-  const float err = std::fabs(float(AngleDiff(p.angle, Degrees(p.position, to))));
+  err = std::fabs(float(AngleDiff(p.angle, Degrees(p.position, to))));
   out.up = walk && err < 50.0f && Distance(p.position, to) > 2.0f;
   bool quiet = true;
   for (auto& c : level.creatures)
     if (c->Alive() && !IsHostage(*c) && Distance(c->position, p.position) < 175.0f) quiet = false;
   out.run = out.up && config_.run && quiet && mode == MODE_ADVANCE && err < 20.0f;
+}
+
+Creature* Bot::Watchful(Level& level) {
+  if (!config_.watch) return nullptr;
+  Player& p = *level.player;
+  Creature* best = nullptr;
+  float bestDistance = config_.watchRange;
+  for (auto& c : level.creatures) {
+    if (!c->Alive() || IsHostage(*c) || c->stunTicks > 0) continue;
+    const float d = Distance(c->position, p.position);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = c.get();
+    }
+  }
+  return best;
 }
 
 bool Bot::StrikeAim(Level& level, const Vec2& at, int degree) {
@@ -467,7 +537,7 @@ Controls Bot::Decide() {
       const float err = std::fabs(float(AngleDiff(p.angle, Degrees(p.position, aim))));
       const float tol = std::max(0.8f, std::atan2(4.0f, d) * 180.0f / kPi);
       out.fire = err <= tol && p.weapon && p.weapon->nextUseTick <= game->gameTicks + 1 &&
-                 p.equipment.ammo[p.animId].rounds > 0;
+                 p.equipment.ammo[p.animId].rounds > 0 && ShotReaches(level, *t, aim, p.angle);
       return finish();
     }
   }

@@ -40,6 +40,9 @@ struct BotConfig {
   bool run = true;                // runs where no enemy is near enough to hear the steps
   std::vector<int> firstTargets;  // creature ids to go for before the goal
   bool knife = false;             // creeps up on unaware enemies with the knife instead of shooting
+  std::vector<TilePos> via;       // tiles to walk through first, in order
+  bool watch = true;              // walks with the gun on the nearest enemy
+  float watchRange = 260;
 };
 
 class Bot {
@@ -62,10 +65,13 @@ class Bot {
   Vec2 Predict(const Creature& c, const Vec2& from) const;
   Creature* ChooseShot(Level& level, bool threatsOnly);
   bool ClearShot(Level& level, Creature& target, const Vec2& aim);
+  bool ShotReaches(Level& level, Creature& target, const Vec2& aim, float degrees);
   bool Threatens(Level& level, AiCreature& c);
   bool GoalPoint(Level& level, Vec2& goal, bool& stopNear, Creature** who = nullptr);
   bool AnyThreat(Level& level);
   void Steer(Level& level, const Vec2& goal, Controls& out, bool walk);
+  // The enemy to keep the gun on while walking: the nearest that could come into view.
+  Creature* Watchful(Level& level);
   void PointAt(Level& level, const Vec2& world, Controls& out);
   bool ClearWalk(Level& level, const Vec2& a, const Vec2& b) const;
   bool DesignationSpot(Level& level);
@@ -87,6 +93,7 @@ class Bot {
   int spotDegree_ = 0;
   int strikePhase_ = 0;  // 0 walking there, 1 aiming, 2 switched on, 3 holding, 4 away
   uint32_t phaseFrame_ = 0;
+  size_t viaReached_ = 0;
   std::vector<TilePos> failedSpots_;
 };
 

@@ -6,11 +6,13 @@
 //
 //   demo_maker --data DIR --map NAME --out FILE [--loadout LIST] [options]
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -199,9 +201,13 @@ int Explore(Session& s, Bot& bot, int depth, int discrepancies) {
     if (k > 0 && (discrepancies == 0 || shared->failDepth - depth > settings.window)) break;
     if (OutOfBudget()) return kFail;
     __atomic_add_fetch(&shared->nodes, 1, __ATOMIC_SEQ_CST);
+    const pid_t parent = getpid();
     const pid_t child = fork();
     if (child < 0) return kFail;
     if (child == 0) {
+      // The search ends with whoever started it.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(kFail);
       const Outcome o = RunSegment(s, bot, kOrder[k]);
       if (o == WON) {
         const bool ok = WriteLog(s);
@@ -327,14 +333,15 @@ bool Verify() {
 }
 
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: demo_maker --data DIR --map NAME --out FILE [--loadout LIST] [--weapon pistol|mg]\n"
-      "         [--no-silencer] [--walk] [--knife] [--range PX] [--targets ID,ID] [--seed N] [--seeds K]\n"
-      "         [--segment FRAMES] [--tries N] [--changes N] [--window N] [--minutes M]\n"
-      "         [--frames N] [--damage HP]\n"
-      "LIST: shop purchases in order, e.g. pistol,silencer,pmag*6 (pistol pmag silencer mg mgmag\n"
-      "sniper smag rockets rocket gas); the knife and the grenade thrower come free.\n");
+  std::fprintf(stderr,
+               "usage: demo_maker --data DIR --map NAME --out FILE [--loadout LIST] [--weapon pistol|mg]\n"
+               "         [--no-silencer] [--walk] [--knife] [--no-watch] [--watch-range PX]\n"
+               "         [--via COL,ROW;COL,ROW...] [--range PX] "
+               "[--targets ID,ID] [--seed N] [--seeds K]\n"
+               "         [--segment FRAMES] [--tries N] [--changes N] [--window N] [--minutes M]\n"
+               "         [--frames N] [--damage HP]\n"
+               "LIST: shop purchases in order, e.g. pistol,silencer,pmag*6 (pistol pmag silencer mg mgmag\n"
+               "sniper smag rockets rocket gas); the knife and the grenade thrower come free.\n");
   return 2;
 }
 
@@ -363,7 +370,21 @@ int main(int argc, char** argv) {
       settings.bot.run = false;
     else if (a == "--knife")
       settings.bot.knife = true;
-    else if (a == "--range")
+    else if (a == "--no-watch")
+      settings.bot.watch = false;
+    else if (a == "--watch-range")
+      settings.bot.watchRange = float(std::atof(value().c_str()));
+    else if (a == "--via") {
+      // COL,ROW;COL,ROW...
+      const std::string list = value();
+      for (size_t at = 0; at < list.size();) {
+        int col = 0, row = 0;
+        if (std::sscanf(list.c_str() + at, "%d,%d", &col, &row) != 2) return Usage();
+        settings.bot.via.push_back(TilePos(col, row));
+        const size_t semi = list.find(';', at);
+        at = semi == std::string::npos ? list.size() : semi + 1;
+      }
+    } else if (a == "--range")
       settings.bot.fightRange = float(std::atof(value().c_str()));
     else if (a == "--targets") {
       const std::string list = value();
@@ -433,8 +454,13 @@ int main(int argc, char** argv) {
     std::memset(shared, 0, sizeof(Shared));
     deadline = std::chrono::steady_clock::now() +
                std::chrono::milliseconds(int64_t(settings.minutes * 60000.0 / settings.seeds));
+    const pid_t parent = getpid();
     const pid_t child = fork();
-    if (child == 0) _exit(Search(seed) ? kWin : kFail);
+    if (child == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(kFail);
+      _exit(Search(seed) ? kWin : kFail);
+    }
     int status = 0;
     waitpid(child, &status, 0);
     won = WIFEXITED(status) && WEXITSTATUS(status) == kWin;
