@@ -84,7 +84,8 @@ TilePos NextCamera(const Level& l) {
 std::string Bot::Describe() const {
   static const char* const kModes[] = {"advance", "hold", "sneak", "retreat"};
   char line[128];
-  std::snprintf(line, sizeof line, "%s strike %d", kModes[mode], strikePhase_);
+  std::snprintf(line, sizeof line, "%s strike %d, goal tile %d,%d, path %zu", kModes[mode], strikePhase_,
+                pathGoal_.x, pathGoal_.y, path_.size());
   return line;
 }
 
@@ -106,10 +107,11 @@ void Bot::BuildPenalty(Level& level) {
   for (int r = 0; r < level.rows; ++r)
     for (int c = 0; c < level.columns; ++c)
       grid_.walk[size_t(r) * level.columns + c] = (level.TileFlagsAt(TilePos(c, r)) & TILE_WALKABLE) ? 1 : 0;
+  std::vector<uint8_t> guarded(n, 0);
   for (auto& e : level.creatures) {
     if (!e->Alive() || IsHostage(*e) || e->stunTicks > 0) continue;
     const bool post = e->state == STATE_GUARD_POST || IsBoss(*e);
-    const float cost = post ? 40.0f : 8.0f;
+    const float cost = post ? 400.0f : 8.0f;
     const TilePos t = e->Tile();
     const int reach = int(e->sightRange / 32) + 1;
     for (int r = std::max(0, t.y - reach); r <= std::min(level.rows - 1, t.y + reach); ++r)
@@ -117,9 +119,26 @@ void Bot::BuildPenalty(Level& level) {
         const size_t i = size_t(r) * level.columns + c;
         if (!grid_.walk[i]) continue;
         const Vec2 p = TileCentre(c, r);
-        if (e->CanSee(p)) grid_.penalty[i] += cost;
+        if (e->CanSee(p)) {
+          grid_.penalty[i] += cost;
+          if (post) guarded[i] = 1;
+        }
       }
   }
+  // The agent's body reaches into the tiles beside its way: keep a tile off what a guard watches.
+  for (int r = 0; r < level.rows; ++r)
+    for (int c = 0; c < level.columns; ++c) {
+      const size_t i = size_t(r) * level.columns + c;
+      if (guarded[i] || !grid_.walk[i]) continue;
+      bool near = false;
+      for (int dr = -1; dr <= 1 && !near; ++dr)
+        for (int dc = -1; dc <= 1 && !near; ++dc) {
+          const int rr = r + dr, cc = c + dc;
+          near = rr >= 0 && cc >= 0 && rr < level.rows && cc < level.columns &&
+                 guarded[size_t(rr) * level.columns + cc];
+        }
+      if (near) grid_.penalty[i] += 150.0f;
+    }
 }
 
 bool Bot::FindPath(Level& level, TilePos from, TilePos to, std::vector<TilePos>& out) {
@@ -320,9 +339,27 @@ bool Bot::GoalPoint(Level& level, Vec2& goal, bool& stopNear, Creature** who) {
         return true;
       }
       if (Distance(hostage->position, p.position) > 60.0f) return false;  // let it catch up
+      // The tile of the zone that the fewest eyes watch, the nearest of those.
       const MissionInfo& m = level.mission;
-      goal = Vec2(float((m.zoneLeft + m.zoneRight + 1) * 16), float((m.zoneTop + m.zoneBottom + 1) * 16));
-      return true;
+      float best = 1e30f;
+      for (int r = m.zoneTop; r <= m.zoneBottom; ++r)
+        for (int c = m.zoneLeft; c <= m.zoneRight; ++c) {
+          if (c < 0 || r < 0 || c >= grid_.columns || r >= grid_.rows) continue;
+          const size_t i = size_t(r) * grid_.columns + c;
+          if (!grid_.walk[i]) continue;
+          const Vec2 at = TileCentre(c, r);
+          if (!ClearWalk(level, at, at)) continue;
+          // Inside the edge, so the hostage a step behind stands in the zone too.
+          const bool edge = (c == m.zoneLeft || c == m.zoneRight) && m.zoneRight - m.zoneLeft >= 2;
+          const bool edgeRow = (r == m.zoneTop || r == m.zoneBottom) && m.zoneBottom - m.zoneTop >= 2;
+          const float score =
+              grid_.penalty[i] * 1000.0f + Distance(at, p.position) + ((edge || edgeRow) ? 2000.0f : 0.0f);
+          if (score < best) {
+            best = score;
+            goal = at;
+          }
+        }
+      return best < 1e29f;
     }
     default:
       return false;

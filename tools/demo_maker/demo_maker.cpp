@@ -279,6 +279,7 @@ void Trace() {
     std::fprintf(stderr, "frame %u: agent at %.0f,%.0f (tile %d,%d) facing %.0f, health %.0f, %d enemies\n",
                  game->gameTicks, p.position.x, p.position.y, p.Tile().x, p.Tile().y, p.angle, p.health,
                  alive);
+    std::fprintf(stderr, "  bot: %s\n", bot.Describe().c_str());
     for (auto& c : l.creatures)
       if (c->Alive() && c->state != STATE_PATROL && c->state != STATE_GUARD_POST)
         std::fprintf(stderr, "    creature %d (kind %d) at tile %d,%d state %d\n", c->id, c->KindTag(),
