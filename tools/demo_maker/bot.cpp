@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <queue>
 
@@ -141,22 +142,19 @@ void Bot::BuildPenalty(Level& level) {
     }
 }
 
-bool Bot::FindPath(Level& level, TilePos from, TilePos to, std::vector<TilePos>& out) {
-  (void)level;
-  const int w = grid_.columns, h = grid_.rows;
-  auto inside = [&](TilePos t) { return t.x >= 0 && t.y >= 0 && t.x < w && t.y < h; };
-  if (!inside(from) || !inside(to)) return false;
-  auto index = [&](TilePos t) { return size_t(t.y) * w + t.x; };
-  auto walk = [&](int c, int r) {
-    return c >= 0 && r >= 0 && c < w && r < h && grid_.walk[size_t(r) * w + c];
-  };
-  std::vector<float> dist(size_t(w) * h, 1e30f);
-  std::vector<int32_t> prev(size_t(w) * h, -1);
+namespace {
+
+// Dijkstra over the walkable tiles from `from`, stopping at `goal` (or never, with SIZE_MAX); a step costs
+// its length times one plus the penalty of the tile it enters.
+void Spread(const std::vector<uint8_t>& walkable, const std::vector<float>& penalty, int w, int h,
+            size_t from, size_t goal, std::vector<float>& dist, std::vector<int32_t>& prev) {
+  auto walk = [&](int c, int r) { return c >= 0 && r >= 0 && c < w && r < h && walkable[size_t(r) * w + c]; };
+  dist.assign(size_t(w) * h, 1e30f);
+  prev.assign(size_t(w) * h, -1);
   using Entry = std::pair<float, int32_t>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-  dist[index(from)] = 0;
-  open.push({0.0f, int32_t(index(from))});
-  const size_t goal = index(to);
+  dist[from] = 0;
+  open.push({0.0f, int32_t(from)});
   while (!open.empty()) {
     auto [d, i] = open.top();
     open.pop();
@@ -171,7 +169,7 @@ bool Bot::FindPath(Level& level, TilePos from, TilePos to, std::vector<TilePos>&
         if (dc && dr && (!walk(c + dc, r) || !walk(c, r + dr))) continue;
         const size_t j = size_t(r + dr) * w + (c + dc);
         const float step = (dc && dr) ? 1.414f : 1.0f;
-        const float nd = d + step * (1.0f + grid_.penalty[j]);
+        const float nd = d + step * (1.0f + penalty[j]);
         if (nd < dist[j]) {
           dist[j] = nd;
           prev[j] = i;
@@ -179,6 +177,64 @@ bool Bot::FindPath(Level& level, TilePos from, TilePos to, std::vector<TilePos>&
         }
       }
   }
+}
+
+}  // namespace
+
+void Bot::Costs(Level& level, std::vector<float>& out) {
+  std::vector<int32_t> prev;
+  const TilePos from = level.player->Tile();
+  const int w = grid_.columns, h = grid_.rows;
+  if (from.x < 0 || from.y < 0 || from.x >= w || from.y >= h) {
+    out.assign(size_t(w) * h, 1e30f);
+    return;
+  }
+  Spread(grid_.walk, grid_.penalty, w, h, size_t(from.y) * w + from.x, SIZE_MAX, out, prev);
+}
+
+bool Bot::FiringSpot(Level& level, const Creature& target, Vec2& at) {
+  const TilePos tt = target.Tile();
+  if (haveFiringSpot_ && tt == firingTargetTile_ && frame_ - firingFrame_ < 150) {
+    at = TileCentre(firingSpot_);
+    return true;
+  }
+  firingTargetTile_ = tt;
+  firingFrame_ = frame_;
+  haveFiringSpot_ = false;
+  std::vector<float> cost;
+  Costs(level, cost);
+  float best = 1e30f;
+  // On screen with the target (320 pixels across, 240 up or down), a little inside that.
+  for (int r = std::max(0, tt.y - 6); r <= std::min(level.rows - 1, tt.y + 6); ++r)
+    for (int c = std::max(0, tt.x - 9); c <= std::min(level.columns - 1, tt.x + 9); ++c) {
+      const size_t i = size_t(r) * level.columns + c;
+      if (!grid_.walk[i] || cost[i] >= 1e29f) continue;
+      const Vec2 p = TileCentre(c, r);
+      if (Distance(p, target.position) > config_.fightRange - 30.0f) continue;
+      if (!ClearWalk(level, p, p)) continue;
+      if (!level.LineOfSight(p, target.position, TILE_TRANSPARENT)) continue;
+      // Where the guards look costs most; standing there long costs more still.
+      const float score = cost[i] + grid_.penalty[i] * 20.0f;
+      if (score < best) {
+        best = score;
+        firingSpot_ = TilePos(c, r);
+        haveFiringSpot_ = true;
+      }
+    }
+  if (haveFiringSpot_) at = TileCentre(firingSpot_);
+  return haveFiringSpot_;
+}
+
+bool Bot::FindPath(Level& level, TilePos from, TilePos to, std::vector<TilePos>& out) {
+  (void)level;
+  const int w = grid_.columns, h = grid_.rows;
+  auto inside = [&](TilePos t) { return t.x >= 0 && t.y >= 0 && t.x < w && t.y < h; };
+  if (!inside(from) || !inside(to)) return false;
+  auto index = [&](TilePos t) { return size_t(t.y) * w + t.x; };
+  std::vector<float> dist;
+  std::vector<int32_t> prev;
+  const size_t goal = index(to);
+  Spread(grid_.walk, grid_.penalty, w, h, index(from), goal, dist, prev);
   if (dist[goal] >= 1e29f) return false;
   out.clear();
   for (int32_t i = int32_t(goal); i != int32_t(index(from)); i = prev[size_t(i)])
@@ -317,11 +373,20 @@ bool Bot::GoalPoint(Level& level, Vec2& goal, bool& stopNear, Creature** who) {
       }
       return any;
     }
-    case GOAL_KILL_TARGET:
+    case GOAL_KILL_TARGET: {
       if (!level.target || !level.target->Alive()) return false;
       goal = level.target->position;
       *who = level.target;
+      // No walk leads to the target (behind a window): go where it can be shot from.
+      const bool known =
+          haveFiringSpot_ && level.target->Tile() == firingTargetTile_ && frame_ - firingFrame_ < 150;
+      std::vector<TilePos> path;
+      if (known || !FindPath(level, p.Tile(), level.target->Tile(), path)) {
+        Vec2 spot;
+        if (FiringSpot(level, *level.target, spot)) goal = spot;
+      }
       return true;
+    }
     case GOAL_RESCUE_HOSTAGE: {
       AiCreature* hostage = nullptr;
       for (auto& c : level.creatures) {

@@ -75,6 +75,10 @@ class Bot {
   void PointAt(Level& level, const Vec2& world, Controls& out);
   bool ClearWalk(Level& level, const Vec2& a, const Vec2& b) const;
   bool DesignationSpot(Level& level);
+  // The cost of the cheapest walk from the agent to every tile (1e30 where none leads).
+  void Costs(Level& level, std::vector<float>& out);
+  // A tile to shoot the target from, for a target no walk leads to (behind a window).
+  bool FiringSpot(Level& level, const Creature& target, Vec2& at);
   bool StrikeAim(Level& level, const Vec2& at, int degree);
 
   BotConfig config_;
@@ -95,6 +99,10 @@ class Bot {
   uint32_t phaseFrame_ = 0;
   size_t viaReached_ = 0;
   std::vector<TilePos> failedSpots_;
+  bool haveFiringSpot_ = false;
+  TilePos firingSpot_;
+  TilePos firingTargetTile_{-1, -1};
+  uint32_t firingFrame_ = 0;
 };
 
 }  // namespace demomaker
