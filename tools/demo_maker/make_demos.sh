@@ -26,9 +26,9 @@ missions=(
   "werft|pistol,silencer,pmag*20,mg,mgmag*20|"
   "botschaft|pistol,silencer,pmag*20,mg,mgmag*20|"
   "containerkai|pistol,silencer,pmag*20,mg,mgmag*20|"
-  "raffinerie|pistol,silencer,pmag*20,mg,mgmag*20|"
+  "raffinerie|pistol,silencer,pmag*20,mg,mgmag*20|--targets 5 --minutes 20 --seeds 4"
   "wuestenfort|pistol,silencer,pmag*20,mg,mgmag*20|"
-  "hauptquartier|pistol,silencer,pmag*20,mg,mgmag*20|"
+  "hauptquartier|pistol,silencer,pmag*20,mg,mgmag*20|--targets 6"
 )
 
 failed=0
