@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/app.h"
 #include "app/game_globals.h"
 #include "entities/ai_creature.h"
 #include "entities/kinds.h"
@@ -140,7 +141,9 @@ void AirStrike::ResetState() {
 }
 
 Level::Level() {
-  idum = game->host ? -int32_t(game->host->CalendarSeconds() & 0x7FFFFFFF) : -1;
+  // The game's own clock, not the system's: a replayed demo sets it to the recording's, so its missions
+  // draw the same random numbers.
+  idum = game->host ? -int32_t(app::GameCalendarSeconds() & 0x7FFFFFFF) : -1;
   SetRandomSeedWord(&idum);
   for (int vk : {8, 13, 27, 32}) keyEnabled[vk] = 1;
   for (int vk = 49; vk <= 56; ++vk) keyEnabled[vk] = 1;
