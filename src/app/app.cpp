@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -167,6 +168,13 @@ std::string MissingContentReport() {
 
 bool Startup(platform::BackendFactory& backend, int& exitCode) {
   ResetGlobals();
+  // A user folder that cannot be made is said once; the game then runs without reading or writing
+  // saves and options (the save screen and F6 say so again where it matters).
+  std::string why;
+  if (!files::PrepareUserDir(why)) {
+    std::fprintf(stderr, "quarzel: %s\n", why.c_str());
+    files::SetUserDir("");
+  }
   game->gameSprites = std::make_unique<SpriteCache>();
   game->menuSprites = std::make_unique<SpriteCache>();
   game->options = ReadOptionsFile();

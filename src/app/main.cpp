@@ -24,8 +24,8 @@ namespace {
 #endif
 
 void PrintHelp(const std::string& dataDir, const std::string& userDir) {
-  // Without a user folder the game's files go where the pack is (files::IsUserFile).
-  const std::string written = !userDir.empty() ? userDir : !dataDir.empty() ? dataDir : std::string(".");
+  // Without a user folder the options and saved games are not kept at all (files::IsUserFile).
+  auto kept = [&](const char* rel) { return userDir.empty() ? std::string("(not kept)") : userDir + rel; };
   std::printf(
       "usage: quarzel [options]\n"
       "  --data DIR        the content pack (default: searched, see below)\n"
@@ -53,15 +53,16 @@ void PrintHelp(const std::string& dataDir, const std::string& userDir) {
       "Files:\n"
       "  content pack      %s\n"
       "  user folder       %s\n"
-      "  options           %s/menu/options.dat\n"
-      "  saved games       %s/save/\n"
-      "  screenshots       %s/screenshots/\n"
-      "  window settings   %s/window.cfg\n",
+      "  options           %s\n"
+      "  saved games       %s\n"
+      "  screenshots       %s\n"
+      "  window settings   %s\n",
       dataDir.empty() ? "(none found; looked beside the program, in its prefix and in $XDG_DATA_DIRS)"
                       : dataDir.c_str(),
-      userDir.empty() ? "(none: no $XDG_DATA_HOME or $HOME; written beside the content pack)"
+      userDir.empty() ? "(none: no $XDG_DATA_HOME or $HOME; options and saved games are not kept)"
                       : userDir.c_str(),
-      written.c_str(), written.c_str(), written.c_str(), written.c_str());
+      kept("/menu/options.dat").c_str(), kept("/save/").c_str(), kept("/screenshots/").c_str(),
+      kept("/window.cfg").c_str());
 }
 
 std::string ExecutableDir() {
