@@ -78,7 +78,8 @@ std::string ExecutableDir() {
 // Without its content pack the game could only show a black window: says what is missing, where it was
 // looked for and how to make the pack, in the window's message box when there is one.
 bool ContentPackFound(platform::Host* window) {
-  const std::string missing = app::MissingContentReport();
+  std::string missing = app::MissingContentReport();
+  if (missing.empty()) missing = app::DamagedContentReport();
   if (missing.empty()) return true;
   if (window)
     window->MessageBox(missing.c_str(), "Quarzel");  // which also writes it to the standard error
