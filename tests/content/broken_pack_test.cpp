@@ -34,30 +34,121 @@ std::vector<std::string> PackFiles() {
 
 // Only keys: a menu item whose picture is missing cannot be pointed at, but it can still be chosen. A menu
 // opened afresh starts at its first item; one returned to keeps its choice.
-const char* const kTour[] = {
-    "wait 10", "press SPACE", "wait 5",
-    // Options: sound off and on again, back.
-    "press DOWN", "press DOWN", "press ENTER", "wait 3", "press ENTER", "press ENTER", "wait 2", "press ESC",
-    "wait 3",
-    // The credits for a while.
-    "press DOWN", "press DOWN", "press DOWN", "press ENTER", "wait 120", "press SPACE", "wait 3",
-    // The load screen, an empty slot, back.
-    "press UP", "press UP", "press ENTER", "wait 3", "press DOWN", "press ENTER", "press ESC", "wait 3",
-    // A new game: the world map, its menu, the save screen, a slot saved.
-    "press UP", "press ENTER", "wait 60", "press DOWN", "wait 20", "press UP", "press ESC", "wait 3",
-    "press DOWN", "press ENTER", "wait 3", "press ENTER", "press A", "press ENTER", "wait 5",
-    // The shop: buy, then the mission.
-    "press ENTER", "wait 10", "press DOWN", "press ENTER", "press UP", "press UP", "press ENTER", "wait 40",
-    // In the mission: walk, turn, fire, quick save and load, the console, a cheat.
-    "down UP", "wait 20", "up UP", "down RIGHT", "wait 5", "up RIGHT", "down CTRL", "wait 15", "up CTRL",
-    "press F6", "wait 5", "press 7", "down CTRL", "wait 5", "up CTRL", "press F7", "wait 5",
-    "press BACKSPACE", "press M", "press A", "press P", "press SPACE", "press Z", "press ENTER", "wait 5",
-    "press BACKSPACE", "press S", "press I", "press L", "press V", "press E", "press R", "press M", "press A",
-    "press P", "press L", "press E", "press ENTER", "press 8", "down CTRL", "wait 10", "up CTRL", "wait 20",
-    // The in-game menu: the load screen, the quick save loaded; then ending the mission, yes.
-    "press ESC", "wait 3", "press DOWN", "press ENTER", "wait 3", "press ENTER", "wait 20", "press ESC", "wait 3",
-    "press UP", "press ENTER", "wait 3", "press ENTER", "wait 10",
-};
+constexpr char kTour[] = R"(wait 10
+press SPACE
+wait 5
+# Options: sound off and on again, back.
+press DOWN
+press DOWN
+press ENTER
+wait 3
+press ENTER
+press ENTER
+wait 2
+press ESC
+wait 3
+# The credits for a while.
+press DOWN
+press DOWN
+press DOWN
+press ENTER
+wait 120
+press SPACE
+wait 3
+# The load screen, an empty slot, back.
+press UP
+press UP
+press ENTER
+wait 3
+press DOWN
+press ENTER
+press ESC
+wait 3
+# A new game: the world map, its menu, the save screen, a slot saved.
+press UP
+press ENTER
+wait 60
+press DOWN
+wait 20
+press UP
+press ESC
+wait 3
+press DOWN
+press ENTER
+wait 3
+press ENTER
+press A
+press ENTER
+wait 5
+# The shop: buy, then the mission.
+press ENTER
+wait 10
+press DOWN
+press ENTER
+press UP
+press UP
+press ENTER
+wait 40
+# In the mission: walk, turn, fire, quick save and load, the console, a cheat.
+down UP
+wait 20
+up UP
+down RIGHT
+wait 5
+up RIGHT
+down CTRL
+wait 15
+up CTRL
+press F6
+wait 5
+press 7
+down CTRL
+wait 5
+up CTRL
+press F7
+wait 5
+press BACKSPACE
+press M
+press A
+press P
+press SPACE
+press Z
+press ENTER
+wait 5
+press BACKSPACE
+press S
+press I
+press L
+press V
+press E
+press R
+press M
+press A
+press P
+press L
+press E
+press ENTER
+press 8
+down CTRL
+wait 10
+up CTRL
+wait 20
+# The in-game menu: the load screen, the quick save loaded; then ending the mission, yes.
+press ESC
+wait 3
+press DOWN
+press ENTER
+wait 3
+press ENTER
+wait 20
+press ESC
+wait 3
+press UP
+press ENTER
+wait 3
+press ENTER
+wait 10
+)";
 
 struct Outcome {
   int status = 0;
@@ -76,17 +167,17 @@ class BrokenPackTest : public ::testing::TestWithParam<std::string> {
       if (name != broken) {
         fs::create_symlink(fs::path(QUARZEL_DATA_DIR) / name, to);
       } else if (bytes) {
-        std::ofstream(to, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+        std::ofstream(to, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
       }
     }
   }
   Outcome Play() {
-    std::ofstream script(dir.File("tour.txt"));
-    for (const char* line : kTour) script << line << "\n";
-    script.close();
+    std::ofstream(dir.File("tour.txt")) << kTour;
     const std::string command = std::string("timeout --kill-after=10 300 '") + QUARZEL_GAME_BINARY +
-                                "' --headless --script '" + dir.File("tour.txt") + "' --data '" + dir.File("pack") +
-                                "' --user-dir '" + dir.File("user") + "' >/dev/null 2>'" + dir.File("said.txt") + "'";
+                                "' --headless --script '" + dir.File("tour.txt") + "' --data '" +
+                                dir.File("pack") + "' --user-dir '" + dir.File("user") + "' >/dev/null 2>'" +
+                                dir.File("said.txt") + "'";
     Outcome o;
     o.status = std::system(command.c_str());
     std::ifstream said(dir.File("said.txt"));
@@ -108,10 +199,10 @@ void ExpectNoHarm(const Outcome& o) {
 TEST(IntactPack, TheTourPlaysThrough) {
   if (PackFiles().empty()) GTEST_SKIP() << "no content pack at " << QUARZEL_DATA_DIR;
   fixtures::TempDir dir;
-  const std::string command = std::string("'") + QUARZEL_GAME_BINARY + "' --headless --script /dev/stdin --data '" +
-                              QUARZEL_DATA_DIR + "' --user-dir '" + dir.File("user") + "' >/dev/null 2>&1 <<'END'\n";
-  std::string lines;
-  for (const char* line : kTour) lines += std::string(line) + "\n";
+  const std::string command = std::string("'") + QUARZEL_GAME_BINARY +
+                              "' --headless --script /dev/stdin --data '" + QUARZEL_DATA_DIR +
+                              "' --user-dir '" + dir.File("user") + "' >/dev/null 2>&1 <<'END'\n";
+  std::string lines = kTour;
   // Where the tour ends: back in the main menu, with the slot it saved and the quick save of the mission.
   lines += "expect-mode 1\nEND\n";
   const int status = std::system((command + lines).c_str());
@@ -135,18 +226,22 @@ TEST_P(BrokenPackTest, IsReportedByNameOrPlayedWithout) {
     const char* what;
     const std::vector<uint8_t>* bytes;
   };
-  for (const Variant& v : {Variant{"missing", nullptr}, Variant{"cut short", &cut}, Variant{"garbage", &garbage}}) {
+  for (const Variant& v :
+       {Variant{"missing", nullptr}, Variant{"cut short", &cut}, Variant{"garbage", &garbage}}) {
     SCOPED_TRACE(std::string(v.what) + " " + gameName);
     MakePack(name, v.bytes);
     const Outcome o = Play();
     ExpectNoHarm(o);
     if (WIFEXITED(o.status) && WEXITSTATUS(o.status) != 0) {
-      EXPECT_NE(o.said.find(gameName), std::string::npos) << "a failing end that does not name the file:\n" << o.said;
+      EXPECT_NE(o.said.find(gameName), std::string::npos) << "a failing end that does not name the file:\n"
+                                                          << o.said;
     }
     const bool ok = WIFEXITED(o.status) && WEXITSTATUS(o.status) == 0;
     const bool early = o.said.find("the game has already ended") != std::string::npos;
     std::printf("[ outcome  ] %-28s %-9s %s\n", gameName.c_str(), v.what,
-                !ok ? "reported, ended with 1" : early ? "played, quit on the way" : "played through");
+                !ok     ? "reported, ended with 1"
+                : early ? "played, quit on the way"
+                        : "played through");
   }
 }
 
