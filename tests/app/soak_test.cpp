@@ -67,12 +67,12 @@ struct WeightedKey {
   int weight;
 };
 const WeightedKey kKeys[] = {
-    {VK_UP, 12},     {VK_DOWN, 10},  {VK_LEFT, 6},  {VK_RIGHT, 6},  {VK_RETURN, 12}, {VK_ESCAPE, 4},
-    {VK_CONTROL, 8}, {VK_TAB, 3},    {VK_SHIFT, 1}, {VK_MENU, 1},   {VK_SPACE, 1},   {VK_BACK, 1},
-    {'1', 1},        {'2', 2},       {'3', 2},      {'4', 1},       {'5', 1},        {'6', 2},
-    {'7', 1},        {'8', 1},       {'R', 2},      {'X', 1},       {VK_F6, 1},      {VK_F7, 1},
-    {VK_NEXT, 1},    {VK_PRIOR, 1},  {106, 1},      {100, 1},       {102, 1},        {104, 1},
-    {98, 1},         {'A', 1},       {'M', 1},      {'P', 1},       {'Z', 1},        {VK_F12, 1},
+    {VK_UP, 12},     {VK_DOWN, 10}, {VK_LEFT, 6},  {VK_RIGHT, 6}, {VK_RETURN, 12}, {VK_ESCAPE, 4},
+    {VK_CONTROL, 8}, {VK_TAB, 3},   {VK_SHIFT, 1}, {VK_MENU, 1},  {VK_SPACE, 1},   {VK_BACK, 1},
+    {'1', 1},        {'2', 2},      {'3', 2},      {'4', 1},      {'5', 1},        {'6', 2},
+    {'7', 1},        {'8', 1},      {'R', 2},      {'X', 1},      {VK_F6, 1},      {VK_F7, 1},
+    {VK_NEXT, 1},    {VK_PRIOR, 1}, {106, 1},      {100, 1},      {102, 1},        {104, 1},
+    {98, 1},         {'A', 1},      {'M', 1},      {'P', 1},      {'Z', 1},        {VK_F12, 1},
 };
 
 class SoakTest : public GameTest {};
@@ -100,6 +100,7 @@ TEST_F(SoakTest, AMonkeyPlaysEveryScreenWithoutHarmAndWithoutGrowing) {
   uint64_t missions = 0, consoles = 0, quits = 0, endings = 0, events = 0;
   const Level* lastLevel = nullptr;
   size_t heapAfterWarmUp = 0, rssAfterWarmUp = 0, heapPeak = 0, rssPeak = 0;
+  std::string samples;  // heap / resident at every tenth of the run
   bool alive = true;
   int code = 0;
 
@@ -183,19 +184,27 @@ TEST_F(SoakTest, AMonkeyPlaysEveryScreenWithoutHarmAndWithoutGrowing) {
       heapPeak = std::max(heapPeak, HeapInUse());
       rssPeak = std::max(rssPeak, ResidentBytes());
     }
+    if ((f + 1) % std::max<uint64_t>(frames / 10, 1) == 0) {
+      char sample[64];
+      std::snprintf(sample, sizeof sample, " %.1f/%.1f", MiB(HeapInUse()), MiB(ResidentBytes()));
+      samples += sample;
+    }
   }
   const size_t heapEnd = HeapInUse(), rssEnd = ResidentBytes();
   std::string visited;
   for (int m : modes) visited += " " + std::to_string(m);
-  std::printf("[ figures  ] soak: %llu frames, %llu events, game modes visited:%s; %llu missions entered, console "
-              "open in %llu frames, %llu quits refused, %llu endings\n",
-              static_cast<unsigned long long>(frames), static_cast<unsigned long long>(events), visited.c_str(),
-              static_cast<unsigned long long>(missions), static_cast<unsigned long long>(consoles),
-              static_cast<unsigned long long>(quits), static_cast<unsigned long long>(endings));
-  std::printf("[ figures  ] soak: heap in use after %llu frames of warm-up %.1f MiB, peak %.1f MiB, at the end "
-              "%.1f MiB; resident %.1f MiB, peak %.1f MiB, at the end %.1f MiB\n",
-              static_cast<unsigned long long>(warmUp), MiB(heapAfterWarmUp), MiB(heapPeak), MiB(heapEnd),
-              MiB(rssAfterWarmUp), MiB(rssPeak), MiB(rssEnd));
+  std::printf(
+      "[ figures  ] soak: %llu frames, %llu events, game modes visited:%s; %llu missions entered, console "
+      "open in %llu frames, %llu quits refused, %llu endings\n",
+      static_cast<unsigned long long>(frames), static_cast<unsigned long long>(events), visited.c_str(),
+      static_cast<unsigned long long>(missions), static_cast<unsigned long long>(consoles),
+      static_cast<unsigned long long>(quits), static_cast<unsigned long long>(endings));
+  std::printf(
+      "[ figures  ] soak: heap in use after %llu frames of warm-up %.1f MiB, peak %.1f MiB, at the end "
+      "%.1f MiB; resident %.1f MiB, peak %.1f MiB, at the end %.1f MiB\n",
+      static_cast<unsigned long long>(warmUp), MiB(heapAfterWarmUp), MiB(heapPeak), MiB(heapEnd),
+      MiB(rssAfterWarmUp), MiB(rssPeak), MiB(rssEnd));
+  std::printf("[ figures  ] soak: heap/resident MiB at every tenth of the run:%s\n", samples.c_str());
   // What the game holds after the warm-up does not grow with play: a leak of a few hundred bytes a frame
   // would add megabytes here. (The resident size under the sanitizers also holds their quarantine of
   // freed memory, so it is reported, not judged.)
