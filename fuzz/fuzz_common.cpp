@@ -121,7 +121,8 @@ void FuzzPutFonts() {
   w.U32(1);
   w.U32(1);
   for (uint32_t y = 0; y < height; ++y)
-    for (uint32_t x = 0; x < width; ++x) w.U16(y == 0 ? (x % 3 == 0 ? 0x7FFF : 0xFFFF) : (x % 3 == 2 ? 0xFFFF : 0x3DEF));
+    for (uint32_t x = 0; x < width; ++x)
+      w.U16(y == 0 ? (x % 3 == 0 ? 0x7FFF : 0xFFFF) : (x % 3 == 2 ? 0xFFFF : 0x3DEF));
   std::vector<uint8_t> cnt(chars.begin(), chars.end());
   cnt.push_back('\n');
   for (const char* name : {"menu\\smallfont", "menu\\tinyfont"}) {
@@ -132,12 +133,10 @@ void FuzzPutFonts() {
 
 void FuzzPutSounds() {
   for (const char* name :
-       {"sound\\beep.wav", "sound\\die.wav", "sound\\empty_click3.wav", "sound\\explode.wav", "sound\\gas2.wav",
-        "sound\\handgun_fire.wav", "sound\\handgun_silenced3.wav", "sound\\hey2.wav", "sound\\hurt.wav",
-        "sound\\jet.wav", "sound\\lasergun.wav", "sound\\lowbeep.wav", "sound\\reload2.wav", "sound\\rlauncher.wav",
-        "sound\\short_beep.wav", "sound\\shot2.wav", "sound\\silenced2.wav", "sound\\step.wav", "sound\\swoosh2.wav",
-        "sound\\yippie2.wav"})
-    files::PutMemoryFile(name, ShortWave());
+       {"beep",       "die",   "empty_click3", "explode",  "gas2",    "handgun_fire", "handgun_silenced3",
+        "hey2",       "hurt",  "jet",          "lasergun", "lowbeep", "reload2",      "rlauncher",
+        "short_beep", "shot2", "silenced2",    "step",     "swoosh2", "yippie2"})
+    files::PutMemoryFile(std::string("sound\\") + name + ".wav", ShortWave());
 }
 
 void FuzzPutPicturesNamedIn(std::string_view text) {

@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   files::PutMemoryFile("maps\\start.map", Map(1));
   files::PutMemoryFile("maps\\hafen.map", Map(2));
   files::PutMemoryFile("maps\\a b.map", Map(3));
-  for (const char* outside : {"x.map", "menu\\x.map", "save\\x.map", "maps2\\x.map", "maps\\sub\\x.map",
-                              "menu\\maps\\x.map", "x"})
+  for (const char* outside :
+       {"x.map", "menu\\x.map", "save\\x.map", "maps2\\x.map", "maps\\sub\\x.map", "menu\\maps\\x.map", "x"})
     files::PutMemoryFile(outside, Map(666));
   platform::headless::HeadlessDisplay display(640, false, true);
   game->gameSprites = std::make_unique<SpriteCache>();

@@ -24,10 +24,10 @@
 namespace {
 
 // What a key byte stands for: its low five bits choose the key.
-constexpr int kKeys[32] = {VK_LEFT,  VK_UP,    VK_RIGHT, VK_DOWN,  VK_CONTROL, VK_TAB, VK_SHIFT, VK_MENU,
-                           '1',      '2',      '3',      '4',      '5',        '6',    '7',      '8',
-                           'R',      'X',      VK_NEXT,  VK_PRIOR, 106,        100,    102,      104,
-                           98,       VK_F6,    VK_F7,    VK_BACK,  VK_RETURN,  'M',    'A',      ' '};
+constexpr int kKeys[32] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN,  VK_CONTROL, VK_TAB, VK_SHIFT, VK_MENU,
+                           '1',     '2',   '3',      '4',      '5',        '6',    '7',      '8',
+                           'R',     'X',   VK_NEXT,  VK_PRIOR, 106,        100,    102,      104,
+                           98,      VK_F6, VK_F7,    VK_BACK,  VK_RETURN,  'M',    'A',      ' '};
 constexpr int kHoldFrames[4] = {1, 3, 8, 20};
 constexpr int kMaxFrames = 240;
 

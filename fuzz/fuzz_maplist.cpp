@@ -43,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSetUp();
   FuzzPutFonts();
   FuzzPutSounds();
-  files::PutMemoryFile("maps\\a.map", MissionMap(12500, "ein hafen \xE4\xF6\xFC im s\xFC"
-                                                        "den"));
+  files::PutMemoryFile("maps\\a.map", MissionMap(12500,
+                                                 "ein hafen \xE4\xF6\xFC im s\xFC"
+                                                 "den"));
   files::PutMemoryFile("maps\\b.map", MissionMap(50, "eine w\xFCste"));
   files::PutMemoryFile("menu\\mapbg.spr", FuzzSprite(64, 48, 1, false));
   files::PutMemoryFile("menu\\locator.spr", FuzzSprite(9, 9, 1, true));

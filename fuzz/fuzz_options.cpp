@@ -53,7 +53,8 @@ std::vector<uint8_t> Map() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSetUp();
   files::PutMemoryFile("menu\\options.dat", FuzzBytes(data, size));
-  files::PutMemoryFile("menu\\options.mnu", std::vector<uint8_t>(kOptionsMenu, kOptionsMenu + sizeof kOptionsMenu - 1));
+  files::PutMemoryFile("menu\\options.mnu",
+                       std::vector<uint8_t>(kOptionsMenu, kOptionsMenu + sizeof kOptionsMenu - 1));
   files::PutMemoryFile("menu\\bg.spr", FuzzSprite(64, 48, 1, false));
   files::PutMemoryFile("menu\\sel.spr", FuzzSprite(12, 12, 3, true));
   files::PutMemoryFile("menu\\item.spr", FuzzSprite(60, 20, 2, true));
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       menu.Frame(&display);
     }
   }
-  if (game->options != read) __builtin_trap();  // every toggle went on and off again
+  if (game->options != read) __builtin_trap();                 // every toggle went on and off again
   if (app::WriteOptionsFile(game->options)) __builtin_trap();  // there is nowhere to write it
   game->options ^= uint32_t(size) & 15;
   game->gameSprites = std::make_unique<SpriteCache>();

@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     save->OnKey(data[i]);
     if (data[i] == VK_RETURN || data[i] == VK_ESCAPE) break;
   }
-  if (save->editing && save->OnKey(VK_RETURN) != 0 && save->problem != "konnte nicht speichern") __builtin_trap();
+  if (save->editing && save->OnKey(VK_RETURN) != 0 && save->problem != "konnte nicht speichern")
+    __builtin_trap();
   save->Frame(&display);
   return 0;
 }

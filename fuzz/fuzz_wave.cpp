@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<int16_t> out(2 * 700);
     std::vector<int32_t> scratch;
     s.Play(1);
-    for (uint32_t rate : {44100u, 8000u, 192000u, 1u}) platform::sdl::MixVoices(voices, out.data(), 700, rate, scratch);
+    for (uint32_t rate : {44100u, 8000u, 192000u, 1u})
+      platform::sdl::MixVoices(voices, out.data(), 700, rate, scratch);
     s.buffer->SetPosition(position);
     s.buffer->SetPosition(position % (device.last->Voice()->Size() + 1));
     s.Play(0);

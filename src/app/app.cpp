@@ -213,6 +213,10 @@ std::string DamagedContentReport() {
     WorldMapScreen::ParseList(b, entries);
     return !entries.empty();
   };
+  const Check agent = [](const std::vector<uint8_t>& b) { return IsBody(b, {0, 1, 2, 3, 4, 5, 6, 7}); };
+  const Check terrorist = [](const std::vector<uint8_t>& b) { return IsBody(b, {1}); };
+  const Check boss = [](const std::vector<uint8_t>& b) { return IsBody(b, {0, 1, 2}); };
+  const Check hostage = [](const std::vector<uint8_t>& b) { return IsBody(b, {}); };
   struct Required {
     const char* name;
     Check check;
@@ -227,12 +231,11 @@ std::string DamagedContentReport() {
       {"menu\\background.spr", picture, "a picture"},
       {"menu\\qzllogo.spr", picture, "a picture"},
       {"menu\\maplist.dat", missions, "a list of missions"},
-      {"gfx\\player9.spr", [](const auto& b) { return IsBody(b, {0, 1, 2, 3, 4, 5, 6, 7}); },
-       "the agent's picture with a pose for every weapon"},
-      {"gfx\\terrorist1.spr", [](const auto& b) { return IsBody(b, {1}); }, "a terrorist's picture"},
-      {"gfx\\terrorist2.spr", [](const auto& b) { return IsBody(b, {1}); }, "a terrorist's picture"},
-      {"gfx\\bigboss.spr", [](const auto& b) { return IsBody(b, {0, 1, 2}); }, "the boss's picture"},
-      {"gfx\\hostage1.spr", [](const auto& b) { return IsBody(b, {}); }, "the hostage's picture"},
+      {"gfx\\player9.spr", agent, "the agent's picture with a pose for every weapon"},
+      {"gfx\\terrorist1.spr", terrorist, "a terrorist's picture"},
+      {"gfx\\terrorist2.spr", terrorist, "a terrorist's picture"},
+      {"gfx\\bigboss.spr", boss, "the boss's picture"},
+      {"gfx\\hostage1.spr", hostage, "the hostage's picture"},
   };
   for (const Required& r : kRequired) {
     std::vector<uint8_t> bytes;

@@ -31,7 +31,9 @@ TEST_F(FileNumbersTest, MenuPlacesFromAScriptStayWithinReach) {
   };
   for (const char* canvas : scripts) {
     SCOPED_TRACE(canvas);
-    std::string script = std::string(canvas) + "SELECTOR menu\\sel.spr -2147483648 1\nSPRITE menu\\sel.spr 2147483647 -2147483648\n";
+    std::string script =
+        std::string(canvas) +
+        "SELECTOR menu\\sel.spr -2147483648 1\nSPRITE menu\\sel.spr 2147483647 -2147483648\n";
     for (int i = 0; i < 8; ++i) script += "MENUITEM menu\\item.spr ID_NONE 2\n";
     MenuScreen m;
     m.ParseScript(fixtures::Bytes(script));
@@ -52,9 +54,10 @@ TEST_F(FileNumbersTest, MenuPlacesFromAScriptStayWithinReach) {
 
 TEST_F(FileNumbersTest, MissionPlacesFromTheListStayWithinReach) {
   fixtures::PutCampaign(fixtures::FourMissions());
-  files::PutMemoryFile("menu\\maplist.dat", fixtures::Bytes("maps\\alpha.map FAR_EAST 2147483647 -2147483648\n"
-                                                            "maps\\beta.map FAR_WEST -2147483648 2147483647\n"
-                                                            "maps\\gamma.map HUGE 99999999999 0x7fffffff\n"));
+  files::PutMemoryFile("menu\\maplist.dat",
+                       fixtures::Bytes("maps\\alpha.map FAR_EAST 2147483647 -2147483648\n"
+                                       "maps\\beta.map FAR_WEST -2147483648 2147483647\n"
+                                       "maps\\gamma.map HUGE 99999999999 0x7fffffff\n"));
   files::PutMemoryFile("sound\\lowbeep.wav", fixtures::SimpleWave());
   fixtures::PutFont("menu\\tinyfont.spr", "menu\\tinyfont.cnt", " ABCDEFGHIJKLMNOPQRSTUVWXYZ", 4, 10, 0x7C00);
   game->tinyFont = std::make_unique<Font>();

@@ -26,7 +26,8 @@ using fixtures::MapSpec;
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 MapSpec Room(const std::string& tileSet = "test.til") {
@@ -56,22 +57,23 @@ class PathConfinementTest : public LevelTest {
     std::string longName;
     for (int i = 0; i < 120; ++i) longName += "a\\..\\";
     return {
-        outside,                                    // absolute
-        winAbsolute,                                // absolute with backslashes
-        "..\\" + base,                              // up out of the data folder
-        "../" + base,                               //
-        "maps\\..\\..\\" + base,                    // down and up again
-        ".\\maps\\.\\..\\..\\" + base,              //
-        "maps/../../outside/" + base,               //
-        "C:\\" + base,                              // drive letters
-        "c:" + base,                                //
-        "C:..\\" + base,                            //
-        longName + base,                            // a long name that climbs back to where it began
+        outside,                                       // absolute
+        winAbsolute,                                   // absolute with backslashes
+        "..\\" + base,                                 // up out of the data folder
+        "../" + base,                                  //
+        "maps\\..\\..\\" + base,                       // down and up again
+        ".\\maps\\.\\..\\..\\" + base,                 //
+        "maps/../../outside/" + base,                  //
+        "C:\\" + base,                                 // drive letters
+        "c:" + base,                                   //
+        "C:..\\" + base,                               //
+        longName + base,                               // a long name that climbs back to where it began
         std::string(3000, 'x') + "\\..\\..\\" + base,  // a very long component
-        "maps\\\x01..\\..\\" + base,                // control characters
-        "..\x7f\\" + base,                          //
-        "\t..\\" + base,                            //
-        "..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\" + outside.substr(1),
+        "maps\\\x01..\\..\\" + base,                   // control characters
+        "..\x7f\\" + base,                             //
+        "\t..\\" + base,                               //
+        "..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\" +
+            outside.substr(1),
     };
   }
   // A file of the right kind for the name's extension.
@@ -142,9 +144,16 @@ TEST_F(PathConfinementTest, SavesNeverLandOutsideTheUserFolder) {
   for (char& c : winAbsolute)
     if (c == '/') c = '\\';
   const std::string names[] = {
-      dir.File("escape.sav"), winAbsolute, "save\\..\\..\\escape.sav", "save/../../escape.sav",
-      "..\\escape.sav", "save\\..\\menu\\..\\..\\escape.sav", "C:\\save\\escape.sav", "save\\C:escape.sav",
-      "save\\" + std::string(3000, 'e') + ".sav", "save\\\x01..\\..\\escape.sav",
+      dir.File("escape.sav"),
+      winAbsolute,
+      "save\\..\\..\\escape.sav",
+      "save/../../escape.sav",
+      "..\\escape.sav",
+      "save\\..\\menu\\..\\..\\escape.sav",
+      "C:\\save\\escape.sav",
+      "save\\C:escape.sav",
+      "save\\" + std::string(3000, 'e') + ".sav",
+      "save\\\x01..\\..\\escape.sav",
       "menu\\..\\..\\escape.sav",
   };
   for (const std::string& name : names) {
