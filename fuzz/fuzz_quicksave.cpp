@@ -1,7 +1,10 @@
 // A quick save from the fuzzer, loaded over a running mission that has something of every kind in it.
-// The input is either a whole file (first byte even) or, to reach deep into the records, a list of
-// patches to a real save of that mission: a cut length, then (offset, byte) pairs (first byte odd).
-// Whatever happens, the mission must run on: the old one when the save was refused, the saved one else.
+// The input is either a whole file (when it starts with the magic "QSAV") or, to reach deep into the
+// records, a list of patches to a real save of that mission: a byte that is ignored, a cut length, then
+// (offset, byte) pairs. Whatever happens, the mission must run on: the old one when the save was
+// refused, the saved one else, and a save that was taken in must save and load again.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/game_globals.h"
@@ -11,13 +14,15 @@
 #include "level/level.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/virtual_keys.h"
+#include "sound/sound.h"
 #include "util/byte_reader.h"
 #include "weapons/explosives.h"
 #include "weapons/projectiles.h"
 
 namespace {
 
-std::vector<uint8_t> TileSet() {
+std::vector<uint8_t> TileSetFile() {
   ByteWriter w;
   w.I32(4);
   for (uint32_t flags : {4u, 3u, 6u, 11u}) {
@@ -72,17 +77,23 @@ std::vector<uint8_t> Map() {
 
 struct World {
   platform::headless::HeadlessDisplay display{640, false, true};
+  platform::headless::HeadlessSoundDevice sound;
 };
 
 void PutMission() {
-  files::PutMemoryFile("t.til", TileSet());
-  files::PutMemoryFile("t.spr", std::vector<uint8_t>());
+  files::PutMemoryFile("t.til", TileSetFile());
+  files::PutMemoryFile("t.spr", FuzzSprite(32, 32, 2, false));
   FuzzPutCreatureSprites();
+  FuzzPutLevelPictures();
+  FuzzPutSounds();
   files::PutMemoryFile("maps\\f.map", Map());
 }
 
 // A running mission a few frames in, with shots in flight.
 bool StartMission(World& w) {
+  game->soundDevice = &w.sound;
+  game->soundCache = std::make_unique<SoundCache>();
+  game->options = OPTION_SOUND | OPTION_SHADOWS;
   game->gameSprites = std::make_unique<SpriteCache>();
   game->campaign.owned[0] = game->campaign.owned[7] = 1;
   game->level = std::make_unique<Level>();
@@ -100,24 +111,7 @@ std::vector<uint8_t> RealSave() {
   if (!save.empty()) return save;
   World w;
   if (!StartMission(w)) return save;
-  Level& l = *game->level;
-  ByteWriter records;
-  uint32_t k = 0, p = 0;
-  l.SaveObjectRecords(records, k, p);
-  // The same bytes the quick save writes, built here so no file is needed.
-  ByteWriter out;
-  out.Bytes("QSAV", 4);
-  out.FixedString(l.mapName, 64);
-  out.U32(game->gameTicks);
-  out.I32(0);
-  out.F32(l.camera.x);
-  out.F32(l.camera.y);
-  out.I32(0);
-  for (int i = 0; i < 49; ++i) out.U32(0);  // the air strike, waiting
-  out.U32(k);
-  out.U32(p);
-  out.Bytes(records.data.data(), records.data.size());
-  save = out.data;
+  save = game->level->QuickSaveBytes();
   return save;
 }
 
@@ -127,11 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSetUp();
   PutMission();
   std::vector<uint8_t> bytes;
-  if (size > 0 && (data[0] & 1)) {
+  if (!(size >= 4 && std::memcmp(data, "QSAV", 4) == 0)) {
     bytes = RealSave();
     FuzzSetUp();
     PutMission();
-    ByteReader in(data + 1, size - 1);
+    ByteReader in(size > 0 ? data + 1 : data, size > 0 ? size - 1 : 0);
     uint16_t cut = 0;
     if (in.U16(cut) && cut < bytes.size()) bytes.resize(cut);
     uint16_t at = 0;
@@ -143,10 +137,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   World w;
   if (!StartMission(w)) return 0;
-  game->level->QuickLoadFromBytes(bytes);
+  const bool loaded = game->level->QuickLoadFromBytes(bytes);
   Level& l = *game->level;
   if (!l.player) __builtin_trap();  // a refused or accepted load leaves a mission that can run
-  for (int i = 0; i < 40; ++i) l.Frame(&w.display);
+  // A save that was taken in is saved again as it stands, and that save loads too.
+  if (loaded && l.player->Alive() && !l.QuickLoadFromBytes(l.QuickSaveBytes())) __builtin_trap();
+  for (int i = 0; i < 40; ++i) {
+    game->keyDown[VK_CONTROL] = i % 8 < 2;
+    game->keyDown[VK_UP] = i % 5 < 3;
+    l.Frame(&w.display);
+  }
   game->level.reset();
+  game->soundCache.reset();
+  game->soundDevice = nullptr;
+  return 0;
+}
+
+// With QUARZEL_FUZZ_WRITE_SEED=FILE in the environment, the save of the harness's own mission is
+// written there first (the seed corpus holds it).
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const char* path = std::getenv("QUARZEL_FUZZ_WRITE_SEED");
+  if (!path) return 0;
+  FuzzSetUp();
+  PutMission();
+  const std::vector<uint8_t> save = RealSave();
+  if (FILE* f = std::fopen(path, "wb")) {
+    std::fwrite(save.data(), 1, save.size(), f);
+    std::fclose(f);
+  }
   return 0;
 }

@@ -1,17 +1,91 @@
-// A WAVE file from the fuzzer, through the reader and into a recording sound buffer.
+// A WAVE file from the fuzzer, read by the game's sound loader into a buffer of the SDL backend's own
+// mixer (its wave format reader and voices, without SDL's device), then played, looped, moved and mixed
+// at several device rates. The last four bytes of the input choose where the play position goes.
+#include <cstring>
+
 #include "app/game_globals.h"
 #include "fuzz_common.h"
 #include "platform/files.h"
-#include "platform/headless/headless.h"
+#include "platform/sdl/mixer.h"
 #include "sound/sound.h"
+
+namespace {
+
+using platform::sdl::MixVoice;
+
+// The SDL sound device's buffers, without the device and its audio lock.
+class MixerBuffer : public platform::SoundBuffer {
+ public:
+  explicit MixerBuffer(std::unique_ptr<MixVoice> voice) : voice_(std::move(voice)) {}
+  bool Lock(uint32_t offset, uint32_t bytes, void** data) override {
+    if (!data || locked_ || bytes == 0 || uint64_t(offset) + bytes > voice_->Size()) return false;
+    staging_.assign(voice_->Data() + offset, voice_->Data() + offset + bytes);
+    offset_ = offset;
+    locked_ = true;
+    *data = staging_.data();
+    return true;
+  }
+  bool Unlock() override {
+    if (!locked_) return false;
+    std::memcpy(voice_->Data() + offset_, staging_.data(), staging_.size());
+    locked_ = false;
+    return true;
+  }
+  void Play(bool loop) override { voice_->Play(loop); }
+  void Stop() override { voice_->Stop(); }
+  void SetPosition(uint32_t byteOffset) override { voice_->SetPosition(byteOffset); }
+  MixVoice* Voice() { return voice_.get(); }
+
+ private:
+  std::unique_ptr<MixVoice> voice_;
+  std::vector<uint8_t> staging_;
+  uint32_t offset_ = 0;
+  bool locked_ = false;
+};
+
+class MixerDevice : public platform::SoundDevice {
+ public:
+  std::unique_ptr<platform::SoundBuffer> CreateBuffer(const uint8_t* format, size_t formatSize,
+                                                      uint32_t bytes) override {
+    if (bytes == 0) return nullptr;
+    auto wave = platform::sdl::ParseWaveFormat(format, formatSize);
+    if (!wave) return nullptr;
+    // A sound larger than the game's files could be is not worth the fuzzer's memory.
+    if (bytes > (1u << 24)) return nullptr;
+    auto voice = MixVoice::Create(*wave, bytes);
+    if (!voice) return nullptr;
+    auto buffer = std::make_unique<MixerBuffer>(std::move(voice));
+    last = buffer.get();
+    return buffer;
+  }
+  MixerBuffer* last = nullptr;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSetUp();
-  platform::headless::HeadlessSoundDevice device;
+  game->options = OPTION_SOUND;
+  MixerDevice device;
   game->soundDevice = &device;
   files::PutMemoryFile("sound\\f.wav", FuzzBytes(data, size));
+  uint32_t position = 0;
+  if (size >= 4) std::memcpy(&position, data + size - 4, 4);
   Sound s;
-  if (s.Load("sound\\f.wav", 0)) s.Play(1);
+  if (s.Load("sound\\f.wav", 0) && device.last) {
+    MixVoice* voices[1] = {device.last->Voice()};
+    std::vector<int16_t> out(2 * 700);
+    std::vector<int32_t> scratch;
+    s.Play(1);
+    for (uint32_t rate : {44100u, 8000u, 192000u, 1u})
+      platform::sdl::MixVoices(voices, out.data(), 700, rate, scratch);
+    s.buffer->SetPosition(position);
+    s.buffer->SetPosition(position % (device.last->Voice()->Size() + 1));
+    s.Play(0);
+    platform::sdl::MixVoices(voices, out.data(), 700, 48000, scratch);
+    s.Stop();
+    platform::sdl::MixVoices(voices, out.data(), 10, 48000, scratch);
+  }
   game->soundDevice = nullptr;
   return 0;
 }

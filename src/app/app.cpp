@@ -1,8 +1,11 @@
 #include "app/app.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <system_error>
 #include <vector>
 
@@ -104,12 +107,21 @@ void MouseToScreen(std::unique_ptr<T>& screen, int x, int y, int button) {
 
 void OpenPendingMenu() {
   if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>();
-  game->menuScreen.reset();
-  game->menuScreen = std::make_unique<MenuScreen>();
   char name[64];
   std::memcpy(name, game->pendingMenuScript, sizeof(name));
   name[63] = 0;
-  game->menuScreen->LoadScript(name);
+  auto next = std::make_unique<MenuScreen>();
+  // A sub-menu whose script is missing or has no items would leave the player on an empty screen from
+  // which Escape quits the game: the menu on screen stays instead, and the file is named.
+  const bool inMenu = game->gameMode == MODE_MAIN_MENU || game->gameMode == MODE_MISSION_MENU ||
+                      game->gameMode == MODE_WORLD_MAP_MENU;
+  if (!next->LoadScript(name) && inMenu && game->menuScreen && game->menuScreen->itemCount > 0) {
+    std::fprintf(stderr, "quarzel: the menu %s cannot be opened or has no items\n", name);
+    game->pendingMenuScript[0] = 0;
+    game->pendingMenuParent[0] = 0;
+    return;
+  }
+  game->menuScreen = std::move(next);
   if (game->pendingMenuParent[0]) {
     std::memcpy(game->menuScreen->parentScript, game->pendingMenuParent, sizeof(game->pendingMenuParent));
     game->menuScreen->parentScript[63] = 0;
@@ -183,6 +195,40 @@ void FatalError(const char* text, const char* caption, int code) {
   std::exit(code);
 }
 
+namespace {
+
+// The report on one file of the pack: what is wrong with it, where it was looked for, how to remake it.
+std::string PackReport(const char* name, const char* problem) {
+  std::error_code error;
+  std::filesystem::path where = std::filesystem::absolute(
+      files::DataDir().empty() ? std::filesystem::path(".") : std::filesystem::path(files::DataDir()), error);
+  if (error) where = files::DataDir();
+  std::string path = where.lexically_normal().string();
+  if (path.empty() || path.back() != '/') path += '/';
+  for (const char* c = name; *c; ++c) path += *c == '\\' ? '/' : *c;
+  return std::string("The content pack is missing or incomplete:\n") + name + " " + problem +
+         ".\nIt was looked for as " + path +
+         "\nMake the pack with ./play in the source folder, or with\n"
+         "quarzel-content DIR, and start the game with --data DIR.";
+}
+
+bool IsPicture(const std::vector<uint8_t>& bytes) {
+  Sprite s;
+  return s.LoadFromMemory(bytes.data(), bytes.size()) != 0;
+}
+
+// A body picture with the frame range of every weapon its creature can hold (without them the game
+// would have to end in the middle of a mission).
+bool IsBody(const std::vector<uint8_t>& bytes, std::initializer_list<uint32_t> ranges) {
+  Sprite s;
+  if (!s.LoadFromMemory(bytes.data(), bytes.size()) || s.rangeCount == 0) return false;
+  for (uint32_t id : ranges)
+    if (!s.FindRange(id)) return false;
+  return true;
+}
+
+}  // namespace
+
 std::string MissingContentReport() {
   // What the start-up below opens: the fonts, the main menu's script and the title's pictures.
   static const char* const kStartupFiles[] = {
@@ -191,19 +237,53 @@ std::string MissingContentReport() {
   };
   for (const char* name : kStartupFiles) {
     std::vector<uint8_t> bytes;
-    if (files::ReadAll(name, bytes)) continue;
-    std::error_code error;
-    std::filesystem::path where = std::filesystem::absolute(
-        files::DataDir().empty() ? std::filesystem::path(".") : std::filesystem::path(files::DataDir()),
-        error);
-    if (error) where = files::DataDir();
-    std::string path = where.lexically_normal().string();
-    if (path.empty() || path.back() != '/') path += '/';
-    for (const char* c = name; *c; ++c) path += *c == '\\' ? '/' : *c;
-    return std::string("The content pack is missing or incomplete:\n") + name +
-           " cannot be opened.\nIt was looked for as " + path +
-           "\nMake the pack with ./play in the source folder, or with\n"
-           "quarzel-content DIR, and start the game with --data DIR.";
+    if (!files::ReadAll(name, bytes)) return PackReport(name, "cannot be opened");
+  }
+  return std::string();
+}
+
+std::string DamagedContentReport() {
+  using Check = std::function<bool(const std::vector<uint8_t>&)>;
+  const Check picture = IsPicture;
+  const Check characters = [](const std::vector<uint8_t>& b) { return !b.empty() && b[0] != '\n'; };
+  const Check menu = [](const std::vector<uint8_t>& b) {
+    MenuScreen m;
+    m.ParseScript(b);
+    return m.itemCount > 0;
+  };
+  const Check missions = [](const std::vector<uint8_t>& b) {
+    std::vector<MapEntry> entries;
+    WorldMapScreen::ParseList(b, entries);
+    return !entries.empty();
+  };
+  const Check agent = [](const std::vector<uint8_t>& b) { return IsBody(b, {0, 1, 2, 3, 4, 5, 6, 7}); };
+  const Check terrorist = [](const std::vector<uint8_t>& b) { return IsBody(b, {1}); };
+  const Check boss = [](const std::vector<uint8_t>& b) { return IsBody(b, {0, 1, 2}); };
+  const Check hostage = [](const std::vector<uint8_t>& b) { return IsBody(b, {}); };
+  struct Required {
+    const char* name;
+    Check check;
+    const char* what;
+  };
+  const Required kRequired[] = {
+      {"menu\\smallfont.spr", picture, "a picture"},
+      {"menu\\smallfont.cnt", characters, "a list of characters"},
+      {"menu\\tinyfont.spr", picture, "a picture"},
+      {"menu\\tinyfont.cnt", characters, "a list of characters"},
+      {"menu\\mainmenu.mnu", menu, "a menu with items"},
+      {"menu\\background.spr", picture, "a picture"},
+      {"menu\\qzllogo.spr", picture, "a picture"},
+      {"menu\\maplist.dat", missions, "a list of missions"},
+      {"gfx\\player9.spr", agent, "the agent's picture with a pose for every weapon"},
+      {"gfx\\terrorist1.spr", terrorist, "a terrorist's picture"},
+      {"gfx\\terrorist2.spr", terrorist, "a terrorist's picture"},
+      {"gfx\\bigboss.spr", boss, "the boss's picture"},
+      {"gfx\\hostage1.spr", hostage, "the hostage's picture"},
+  };
+  for (const Required& r : kRequired) {
+    std::vector<uint8_t> bytes;
+    if (!files::ReadAll(r.name, bytes)) return PackReport(r.name, "cannot be opened");
+    if (!r.check(bytes)) return PackReport(r.name, (std::string("is damaged: it is not ") + r.what).c_str());
   }
   return std::string();
 }
@@ -211,6 +291,13 @@ std::string MissingContentReport() {
 bool Startup(platform::BackendFactory& backend, int& exitCode) {
   ResetGlobals();
   DemoReset();
+  // A user folder that cannot be made is said once; the game then runs without reading or writing
+  // saves and options (the save screen and F6 say so again where it matters).
+  std::string why;
+  if (!files::PrepareUserDir(why)) {
+    std::fprintf(stderr, "quarzel: %s\n", why.c_str());
+    files::SetUserDir("");
+  }
   game->gameSprites = std::make_unique<SpriteCache>();
   game->menuSprites = std::make_unique<SpriteCache>();
   game->options = ReadOptionsFile();

@@ -22,7 +22,8 @@ namespace {
 #endif
 
 void PrintHelp(const std::string& dataDir, const std::string& userDir) {
-  const std::string written = !userDir.empty() ? userDir : std::string("(no user folder)");
+  // Without a user folder the options and saved games are not kept at all (files::IsUserFile).
+  auto kept = [&](const char* rel) { return userDir.empty() ? std::string("(not kept)") : userDir + rel; };
   std::printf(
       "usage: quarzel [options]\n"
       "  --data DIR        the content pack (default: searched, see below)\n"
@@ -54,14 +55,16 @@ void PrintHelp(const std::string& dataDir, const std::string& userDir) {
       "Files:\n"
       "  content pack      %s\n"
       "  user folder       %s\n"
-      "  options           %s/menu/options.dat\n"
-      "  saved games       %s/save/\n"
-      "  screenshots       %s/screenshots/\n"
-      "  window settings   %s/window.cfg\n",
+      "  options           %s\n"
+      "  saved games       %s\n"
+      "  screenshots       %s\n"
+      "  window settings   %s\n",
       dataDir.empty() ? "(none found; looked beside the program, in its prefix and in $XDG_DATA_DIRS)"
                       : dataDir.c_str(),
-      userDir.empty() ? "(none: no $XDG_DATA_HOME or $HOME; the game runs without saves)" : userDir.c_str(),
-      written.c_str(), written.c_str(), written.c_str(), written.c_str());
+      userDir.empty() ? "(none: no $XDG_DATA_HOME or $HOME; options and saved games are not kept)"
+                      : userDir.c_str(),
+      kept("/menu/options.dat").c_str(), kept("/save/").c_str(), kept("/screenshots/").c_str(),
+      kept("/window.cfg").c_str());
 }
 
 std::string ExecutableDir() {
@@ -77,7 +80,8 @@ std::string ExecutableDir() {
 // Without its content pack the game could only show a black window: says what is missing, where it was
 // looked for and how to make the pack, in the window's message box when there is one.
 bool ContentPackFound(platform::Host* window) {
-  const std::string missing = app::MissingContentReport();
+  std::string missing = app::MissingContentReport();
+  if (missing.empty()) missing = app::DamagedContentReport();
   if (missing.empty()) return true;
   if (window)
     window->MessageBox(missing.c_str(), "Quarzel");  // which also writes it to the standard error

@@ -110,9 +110,12 @@ void Creature::FireWeapon() {
 
 void Creature::SetSprite(const char* name) {
   sprite = game->gameSprites ? game->gameSprites->Get(std::string(name)) : nullptr;
-  // A body sprite that cannot be loaded is as unusable as one without animation data.
+  spriteName = name;
+  // A body sprite that cannot be loaded is as unusable as one without animation data. The box names the
+  // file, and the game ends with a code that says it failed.
   if (!sprite || sprite->rangeCount == 0)
-    app::FatalError("ERROR: Creature sprite does not support animation data!", "Animation Data", 0);
+    app::FatalError(("ERROR: Creature sprite does not support animation data!\n" + spriteName).c_str(),
+                    "Animation Data", 1);
   animId = int32_t(sprite->ranges[0].id);
   RebuildAnimImage();
 }
@@ -122,7 +125,8 @@ void Creature::SetWeaponAnimation(std::unique_ptr<Weapon> newWeapon) {
   animId = weapon ? weapon->WeaponSlot() : -1;
   std::optional<FrameRange> range = sprite ? sprite->FindRange(uint32_t(animId)) : std::nullopt;
   if (!range)
-    app::FatalError("ERROR: sprite does not have correct animation for this weapon!", "Animation System", 1);
+    app::FatalError(("ERROR: sprite does not have correct animation for this weapon!\n" + spriteName).c_str(),
+                    "Animation System", 1);
   anim = *range;
   RebuildAnimImage();
 }

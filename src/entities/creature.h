@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/game_globals.h"
 #include "gfx/sprite.h"
@@ -72,6 +73,7 @@ class Creature {
   void RebuildAnimImage();
   void DrawBody(uint16_t* pixels, int pitch, int height);
 
+  std::string spriteName;  // the body sprite's file, for the message when it is unusable
   int32_t id = 0;
   Sound* reloadSound = nullptr;
   int32_t drawFrame = 0;

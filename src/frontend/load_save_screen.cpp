@@ -110,6 +110,9 @@ LoadSaveScreen::LoadSaveScreen(bool save) {
   background = MenuSprite("menu\\menu_bg.spr");
   selected = save ? 1 : 0;
   FillSlots();
+  // Without a user folder (it could not be made at start-up) nothing is kept: said before a name is
+  // typed in vain.
+  if (files::UserDir().empty()) problem = "kein ordner f\xFCr spielst\xE4nde";
 }
 
 void LoadSaveScreen::FillSlots() {

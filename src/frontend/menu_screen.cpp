@@ -1,5 +1,6 @@
 #include "frontend/menu_screen.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -52,6 +53,13 @@ class LineScanner {
   }
   const char* p_;
 };
+
+// A place on the screen from a script: bounded well inside what the item arithmetic (canvas plus eight
+// spacings, half a picture's height, a picture's width) can add up, far off the screen all the same.
+constexpr int32_t kMaxPlace = 10000;
+int32_t Place(int32_t v) {
+  return std::clamp(v, -kMaxPlace, kMaxPlace);
+}
 
 void CopyName(char* dst, size_t size, const char* src) {
   size_t n = strnlen(src, size - 1);
@@ -156,18 +164,18 @@ void MenuScreen::ParseLine(const std::string& raw) {
   } else if (startsWith("SPRITE")) {
     if (!in.Word(keyword) || !in.Word(a) || !in.Int(n1) || !in.Int(n2)) return;
     decoration = MenuSprite(a);
-    decorationX = n1;
-    decorationY = n2;
+    decorationX = Place(n1);
+    decorationY = Place(n2);
   } else if (startsWith("SELECTOR")) {
     if (!in.Word(keyword) || !in.Word(a) || !in.Int(n1) || !in.Int(n2)) return;
     selector = MenuSprite(a);
-    selectorX = n1;
+    selectorX = Place(n1);
     selectorDelay = n2;
   } else if (startsWith("ITEMCANVAS")) {
     if (!in.Word(keyword) || !in.Int(n1) || !in.Int(n2) || !in.Int(n3)) return;
-    canvasX = n1;
-    canvasY = n2;
-    itemSpacing = n3;
+    canvasX = Place(n1);
+    canvasY = Place(n2);
+    itemSpacing = Place(n3);
   } else if (startsWith("BACKGROUND")) {
     if (!in.Word(keyword) || !in.Word(a)) return;
     background = MenuSprite(a);

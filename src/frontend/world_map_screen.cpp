@@ -1,5 +1,6 @@
 #include "frontend/world_map_screen.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -28,6 +29,7 @@ constexpr int kUnlockChord[4] = {'O', 'P', 'E', 'N'};
 constexpr int32_t kMapLeft = 100;
 constexpr int32_t kMapBottom = 379;
 constexpr int32_t kTextTop = 388;
+constexpr int32_t kMaxPlace = 10000;
 
 // Reads the list the way a formatted reader takes "%s %s %i %i" again and again: a word is a run of
 // characters without white space, a number a signed integer (hexadecimal after 0x, octal after a
@@ -104,8 +106,10 @@ void WorldMapScreen::ParseList(const std::vector<uint8_t>& bytes, std::vector<Ma
     size_t n = name.size() < 31 ? name.size() : 31;
     for (size_t i = 0; i < n; ++i) e.name[i] = name[i] == '_' ? ' ' : AsciiUpper(name[i]);
     e.name[n] = 0;
-    e.x = x;
-    e.y = y;
+    // A place far off the map picture is still a place, but one the cross-hair and the markers can
+    // reach without their sums running out of numbers.
+    e.x = std::clamp(x, -kMaxPlace, kMaxPlace);
+    e.y = std::clamp(y, -kMaxPlace, kMaxPlace);
     entries.push_back(e);
   }
 }

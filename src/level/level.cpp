@@ -59,6 +59,25 @@ bool ReadMissionBlock(ByteReader& in, MissionInfo& m) {
          in.I32(m.zoneRight) && in.I32(m.zoneBottom) && in.FixedString(m.briefing, 2000);
 }
 
+// The goal's zone against the grid. The target of a kill must start on a tile of the map; the area of
+// a rescue or an air strike must hold at least one tile of it, and is cut to the grid (the strike walks
+// and bombs its columns, the jet flies over its middle). Afterwards every corner lies on the grid, so
+// no arithmetic on the zone can leave the map's small numbers, whatever the goal.
+bool CheckZone(MissionInfo& m, int32_t width, int32_t height) {
+  const bool area = m.goal == GOAL_RESCUE_HOSTAGE || m.goal == GOAL_AIR_STRIKE;
+  if (m.goal == GOAL_KILL_TARGET &&
+      (m.zoneLeft < 0 || m.zoneLeft >= width || m.zoneTop < 0 || m.zoneTop >= height))
+    return false;
+  if (area && (m.zoneLeft > m.zoneRight || m.zoneTop > m.zoneBottom || m.zoneRight < 0 || m.zoneBottom < 0 ||
+               m.zoneLeft >= width || m.zoneTop >= height))
+    return false;
+  m.zoneLeft = std::clamp(m.zoneLeft, 0, width - 1);
+  m.zoneRight = std::clamp(m.zoneRight, 0, width - 1);
+  m.zoneTop = std::clamp(m.zoneTop, 0, height - 1);
+  m.zoneBottom = std::clamp(m.zoneBottom, 0, height - 1);
+  return true;
+}
+
 // Reads the header and skips to the mission block; false for anything that is not a whole map.
 bool ParseMap(const std::vector<uint8_t>& bytes, MapFile& map) {
   ByteReader in(bytes);
@@ -95,7 +114,7 @@ bool ParseMap(const std::vector<uint8_t>& bytes, MapFile& map) {
     if (!inside(p.col, p.row)) return false;
   for (const WaypointRecord& w : map.waypoints)
     if (!inside(w.col, w.row)) return false;
-  return true;
+  return CheckZone(map.mission, map.width, map.height);
 }
 
 // Reads the tile set named by a map into `tileSet`; false when the file cannot be read.

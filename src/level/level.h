@@ -135,6 +135,8 @@ class Level : public Screen {
   // every object's record. False (nothing written, the old file kept) when the player is dead or the
   // file cannot be written.
   bool QuickSave();
+  // The bytes of a quick save of the mission as it stands.
+  std::vector<uint8_t> QuickSaveBytes() const;
   // Rebuilds the mission from "save\quick.sav". The whole file is read and checked against a fresh load
   // of its map before this Level is touched: a missing or broken file, a map that is gone, an unknown
   // record or an impossible value leaves the running mission exactly as it was, and gives false.
@@ -173,6 +175,8 @@ class Level : public Screen {
   // 1 when this check ended the mission.
   int32_t CheckGoal();
   void AirStrikeStep(uint16_t* pixels, int pitch, int height);
+  // The jet sets off over the zone: what holding the designator still on it long enough brings about.
+  void StartAirStrike();
   void FindTarget();
   // Replaces any open box by a new PDA box with `text` and sets the result.
   void EndMission(const char* text, int32_t newResult);

@@ -69,6 +69,10 @@ bool ReadAirStrike(ByteReader& in, AirStrike& s) {
 
 bool Level::QuickSave() {
   if (!player || !player->Alive()) return false;
+  return files::WriteAtomic(kQuickSaveName, QuickSaveBytes());
+}
+
+std::vector<uint8_t> Level::QuickSaveBytes() const {
   ByteWriter records;
   uint32_t creatureCount = 0, projectileCount = 0;
   SaveObjectRecords(records, creatureCount, projectileCount);
@@ -84,7 +88,7 @@ bool Level::QuickSave() {
   out.U32(creatureCount);
   out.U32(projectileCount);
   out.Bytes(records.data.data(), records.data.size());
-  return files::WriteAtomic(kQuickSaveName, out.data);
+  return out.data;
 }
 
 bool Level::QuickLoad() {

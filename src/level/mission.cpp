@@ -92,6 +92,18 @@ void Level::LayRubble(float bombY) {
   }
 }
 
+void Level::StartAirStrike() {
+  AirStrike& s = airStrike;
+  s.state = 1;
+  FetchAirStrikeMedia();
+  if (s.jetSound) s.jetSound->Play(1);
+  // Over the middle of the zone, from above the map (the map load keeps the zone on the grid).
+  s.jetPosition = Vec2(float((mission.zoneLeft + mission.zoneRight + 1) * 16), -200.0f);
+  s.jetVelocity = Vec2(0.0f, 8.0f);
+  s.jetFrames = 0;
+  for (Bomb& b : s.bombs) b = Bomb();
+}
+
 void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
   AirStrike& s = airStrike;
   if (s.state == 0) {
@@ -106,15 +118,7 @@ void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
     } else {
       s.stillFrames = 0;
     }
-    if (s.stillFrames >= 150) {
-      s.state = 1;
-      FetchAirStrikeMedia();
-      if (s.jetSound) s.jetSound->Play(1);
-      s.jetPosition = Vec2(float((mission.zoneLeft + mission.zoneRight + 1) * 16), -200.0f);
-      s.jetVelocity = Vec2(0.0f, 8.0f);
-      s.jetFrames = 0;
-      for (Bomb& b : s.bombs) b = Bomb();
-    }
+    if (s.stillFrames >= 150) StartAirStrike();
   }
   if (s.state == 1) {
     int32_t w = s.jet ? s.jet->width : 0, h = s.jet ? s.jet->height : 0;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace files {
@@ -101,6 +102,17 @@ bool MakeFolders(const std::string& path) {
   return IsDirectory(path);
 }
 
+namespace {
+
+void SyncFolder(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
 void SetDataDir(const std::string& dir) {
   dataDir = dir;
 }
@@ -120,6 +132,17 @@ std::string DefaultUserDir() {
   const char* home = std::getenv("HOME");
   if (home && home[0] == '/') return std::string(home) + "/.local/share/quarzel";
   return std::string();
+}
+
+bool PrepareUserDir(std::string& why) {
+  why.clear();
+  errno = 0;
+  if (userDir.empty() || MakeFolders(userDir)) return true;
+  const int error = errno;
+  why = "cannot create the folder for saved games and options, " + userDir + ": " +
+        (error ? std::string(std::strerror(error)) : std::string("a file stands in its way")) +
+        ". The game runs without saving.";
+  return false;
 }
 
 bool IsSafeName(std::string_view name) {
@@ -232,12 +255,17 @@ bool WriteAtomic(std::string_view name, const uint8_t* data, size_t size) {
     }
     done += size_t(n);
   }
+  // The data must be on the disk before the rename makes it the file: otherwise a power cut right
+  // after the rename can leave a file of the right name and no content.
   if (ok && fsync(fd) != 0) ok = false;
   if (close(fd) != 0) ok = false;
   if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
     unlink(temp.c_str());
     return false;
   }
+  // And the rename itself is only lasting once the folder that holds the name is synced too. The new
+  // file is complete either way, so a folder that cannot be synced does not undo the save.
+  SyncFolder(path);
   memoryFiles.erase(MemoryKey(name));
   return true;
 }

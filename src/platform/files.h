@@ -23,6 +23,9 @@ void SetUserDir(const std::string& dir);
 const std::string& UserDir();
 // $XDG_DATA_HOME/quarzel, else $HOME/.local/share/quarzel, else "".
 std::string DefaultUserDir();
+// Creates the user folder (and the folders above it) when it is missing. False, with a sentence for the
+// player in `why`, when it cannot be made; true when there is no user folder at all.
+bool PrepareUserDir(std::string& why);
 
 // A name is refused when it is empty, absolute (leading slash or backslash, a drive letter) or has a
 // ".." component.
@@ -41,8 +44,10 @@ bool ReadFileAt(const std::string& path, std::vector<uint8_t>& out, size_t maxBy
 // Creates the folder `path` (a real path) and every missing folder above it; true when it is there.
 bool MakeFolders(const std::string& path);
 
-// Writes a whole file safely: into a temporary file beside it, flushed, then renamed over the old one,
-// so that a crash leaves either the old or the new file, never half of one. Folders are created.
+// Writes a whole file safely: into a temporary file beside it, synced to the disk, then renamed over the
+// old one and the folder synced, so that a crash or a power cut leaves either the old or the new file,
+// never half of one. Folders are created. False (the old file untouched) when anything fails: a full
+// disk, a folder that cannot be written, a name that is refused.
 bool WriteAtomic(std::string_view gameName, const uint8_t* data, size_t size);
 inline bool WriteAtomic(std::string_view gameName, const std::vector<uint8_t>& bytes) {
   return WriteAtomic(gameName, bytes.data(), bytes.size());

@@ -183,7 +183,8 @@ TEST_F(CreatureDeathTest, AMissingAnimationEndsTheProgram) {
   p.equipment.owned[SLOT_MACHINE_GUN] = 1;
   EXPECT_EXIT(p.CreateWeapon(SLOT_MACHINE_GUN), testing::ExitedWithCode(1), "");
   files::PutMemoryFile("gfx\\plain.spr", fixtures::SolidSpr(32, 32, 1, 0));
-  EXPECT_EXIT(p.SetSprite("gfx\\plain.spr"), testing::ExitedWithCode(0), "");
+  // A body without animation data ends the game as a failure too.
+  EXPECT_EXIT(p.SetSprite("gfx\\plain.spr"), testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

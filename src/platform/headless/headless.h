@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
@@ -85,7 +86,10 @@ class HeadlessHost : public Host {
   int64_t CalendarSeconds() override { return calendar; }
   void Sleep(uint32_t ms) override { clock += ms; }
   void DebugOutput(const char* text) override { debugLines.emplace_back(text); }
+  // Kept for the tests, and written to the standard error as the SDL backend does, so that a headless
+  // run says why it ended.
   void MessageBox(const char* text, const char* caption) override {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
     messageBoxes.emplace_back(text, caption);
   }
   bool AltDown() override { return altDown; }
@@ -136,6 +140,7 @@ class HeadlessBackend : public BackendFactory {
   std::unique_ptr<Display> SetupDisplay() override;
   std::unique_ptr<SoundDevice> SetupSound() override;
   void MessageBoxWithoutOwner(const char* text, const char* caption) override {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
     messageBoxes.emplace_back(text, caption);
   }
 
