@@ -28,9 +28,9 @@ class CommandsTest : public LevelTest {
     for (char c : text) level().OnKey(c >= 'a' && c <= 'z' ? c - 32 : c);
   }
   void Console(const std::string& text) {
-    level().OnKey(8);
+    level().OnKey(VK_BACK);
     Type(text);
-    level().OnKey(13);
+    level().OnKey(VK_RETURN);
   }
 };
 
@@ -141,9 +141,9 @@ TEST_F(CommandsTest, CheatsToggleAndCountAfterUpperCasing) {
   Console("BRICKOWLET");
   EXPECT_EQ(game->cheatFlags, 0u);
   // Keypad keys and F1..F11 put bytes 97..122 into the text, which upper-case to letters.
-  level().OnKey(8);
+  level().OnKey(VK_BACK);
   for (char c : std::string("paperlantern")) level().OnKey(c);
-  level().OnKey(13);
+  level().OnKey(VK_RETURN);
   EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE));
   Console("QUIETORANGEFOX");
   EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE | CHEAT_DEBUG_OVERLAY));
@@ -158,16 +158,16 @@ TEST_F(CommandsTest, CheatsToggleAndCountAfterUpperCasing) {
 
 TEST_F(CommandsTest, TheConsoleHoldsSeventyNineCharactersAndBackspace) {
   ASSERT_TRUE(Load(Yard()));
-  level().OnKey(8);
+  level().OnKey(VK_BACK);
   for (int i = 0; i < 100; ++i) level().OnKey('A');
   EXPECT_EQ(level().consoleLength, 79);
-  level().OnKey(8);
+  level().OnKey(VK_BACK);
   EXPECT_EQ(level().consoleLength, 78);
-  level().OnKey(27);  // Escape opens the in-game menu and leaves the console as it is
+  level().OnKey(VK_ESCAPE);  // Escape opens the in-game menu and leaves the console as it is
   EXPECT_STREQ(game->pendingMenuScript, "menu\\ingame.mnu");
   EXPECT_EQ(level().consoleOpen, 1);
   EXPECT_EQ(level().consoleLength, 78);
-  level().OnKey(13);
+  level().OnKey(VK_RETURN);
   EXPECT_EQ(level().consoleOpen, 0);
   EXPECT_EQ(level().consoleLength, 0);
 }
@@ -227,11 +227,11 @@ TEST_F(CommandsTest, TheFreeCameraFollowsTheKeypad) {
   MapSpec m = Yard();
   m.rows.assign(40, std::string(60, '.'));
   ASSERT_TRUE(Load(m));
-  level().OnKey(106);
+  level().OnKey(VK_MULTIPLY);
   EXPECT_EQ(level().freeCamera, 1);
   Vec2 at = level().camera;
-  game->keyDown[102] = 1;
-  game->keyDown[98] = 1;
+  game->keyDown[VK_NUMPAD6] = 1;
+  game->keyDown[VK_NUMPAD2] = 1;
   level().UpdateCamera();
   EXPECT_EQ(level().camera, at + Vec2(10, 10));
 }

@@ -9,6 +9,7 @@
 #include "gfx/colour.h"
 #include "gfx/font.h"
 #include "level/level.h"
+#include "platform/virtual_keys.h"
 #include "weapons/firearms.h"
 
 namespace {
@@ -124,13 +125,13 @@ TEST_F(MissionTest, ThePdaBoxTakesEnterOrF7AndIgnoresOtherKeys) {
   ASSERT_TRUE(Load(Arena(GOAL_ELIMINATE_ALL)));
   level().EndMission("sie haben es geschafft", RESULT_ACCOMPLISHED);
   level().OnKey('1');
-  level().OnKey(27);
+  level().OnKey(VK_ESCAPE);
   EXPECT_TRUE(level().HasMessageBox());
   EXPECT_EQ(game->pendingMenuScript[0], 0);
-  level().OnKey(13);
+  level().OnKey(VK_RETURN);
   EXPECT_FALSE(level().HasMessageBox());
   level().EndMission("x", RESULT_ACCOMPLISHED);
-  level().OnKey(118);
+  level().OnKey(VK_F7);
   EXPECT_FALSE(level().HasMessageBox());
 }
 
