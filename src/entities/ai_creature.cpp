@@ -63,7 +63,7 @@ constexpr float kAngleLimit = 100000.0f;
 
 AiCreature::AiCreature() {
   health = 7.0f;
-  alarmSound = FetchSound("sound\\hey2.wav", 1);
+  alarmSound = FetchSound("sound\\hey2.wav", SOUND_GROUP_CREATURES);
 }
 
 void AiCreature::Update() {

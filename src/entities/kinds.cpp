@@ -345,7 +345,7 @@ Hostage::Hostage() {
   state = STATE_PATROL;
   SetSprite("gfx\\hostage1.spr");
   wantedAngle = 0.0f;
-  cheerSound = FetchSound("sound\\yippie2.wav", 2);
+  cheerSound = FetchSound("sound\\yippie2.wav", SOUND_GROUP_EFFECTS);
 }
 
 void Hostage::Think() {

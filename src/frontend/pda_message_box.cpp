@@ -19,7 +19,8 @@ PdaMessageBox::PdaMessageBox(const char* message)
   text[n] = 0;
   age = 0;
   if (game->soundCache)
-    if (Sound* beep = game->soundCache->Get(std::string("sound\\beep.wav"), 3)) beep->Play(0);
+    if (Sound* beep = game->soundCache->Get(std::string("sound\\beep.wav"), SOUND_GROUP_INTERFACE))
+      beep->Play(0);
 }
 
 void PdaMessageBox::Draw(uint16_t* pixels, int pitch, int clipHeight) {

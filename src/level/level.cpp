@@ -130,7 +130,7 @@ void AirStrike::SilenceJet() {
 void AirStrike::ResetState() {
   SilenceJet();
   jet.reset();
-  state = 0;
+  state = STRIKE_WAITING;
   lastAimPoint = Vec2();
   stillFrames = 0;
   jetPosition = Vec2();
@@ -149,8 +149,8 @@ Level::Level() {
   for (int vk = VK_NUMPAD1; vk <= VK_F11; ++vk) keyEnabled[vk] = 1;
   keyEnabled[VK_PRIOR] = keyEnabled[VK_NEXT] = 1;  // the previous and next weapon
   if (game->soundCache) {
-    explosionSound = game->soundCache->Get(std::string("sound\\explode.wav"), 2);
-    gasSound = game->soundCache->Get(std::string("sound\\gas2.wav"), 2);
+    explosionSound = game->soundCache->Get(std::string("sound\\explode.wav"), SOUND_GROUP_EFFECTS);
+    gasSound = game->soundCache->Get(std::string("sound\\gas2.wav"), SOUND_GROUP_EFFECTS);
   }
   digits = std::make_unique<Sprite>();
   digits->Load("gfx\\digits.spr");
@@ -370,11 +370,13 @@ void Level::DrawMessages(uint16_t* pixels, int pitch) {
 }
 
 bool Level::FireHeld() const {
-  return game->keyDown[VK_CONTROL] || ((game->options & OPTION_MOUSE) && (game->mouseButtons & 1u));
+  return game->keyDown[VK_CONTROL] ||
+         ((game->options & OPTION_MOUSE) && (game->mouseButtons & platform::MOUSE_LEFT));
 }
 
 bool Level::RunHeld() const {
-  return game->keyDown[VK_TAB] || ((game->options & OPTION_MOUSE) && (game->mouseButtons & 2u));
+  return game->keyDown[VK_TAB] ||
+         ((game->options & OPTION_MOUSE) && (game->mouseButtons & platform::MOUSE_RIGHT));
 }
 
 void Level::CycleWeapon(int steps) {

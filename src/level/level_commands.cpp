@@ -104,8 +104,8 @@ void Level::RunConsole() {
       game->cheatFlags ^= cheat.bit;
     } else if (std::strcmp(cheat.code, "SILVERMAPLE") == 0) {
       if (player) {
-        player->equipment.owned[6] = 1;
-        player->CreateWeapon(6);
+        player->equipment.owned[SLOT_PHASER] = 1;
+        player->CreateWeapon(SLOT_PHASER);
         AddMessage("sie haben jetzt zorbek's phaser! (taste 8)");
       }
     } else {

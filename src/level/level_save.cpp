@@ -132,8 +132,8 @@ bool Level::QuickLoadFromBytes(const std::vector<uint8_t>& bytes) {
   scratch.reset();
   game->gameTicks = ticks;
   game->currentMission = mission;
-  if (airStrike.state == 1 || airStrike.state == 2) FetchAirStrikeMedia();
-  if (airStrike.state == 1 && airStrike.jetSound) airStrike.jetSound->Play(1);
+  if (airStrike.state == STRIKE_JET_FLYING || airStrike.state == STRIKE_JET_GONE) FetchAirStrikeMedia();
+  if (airStrike.state == STRIKE_JET_FLYING && airStrike.jetSound) airStrike.jetSound->Play(1);
   return true;
 }
 
@@ -188,8 +188,8 @@ bool Level::SavedStateIsPlausible() const {
   };
 
   const AirStrike& s = airStrike;
-  if (s.state < 0 || s.state > 2 || s.stillFrames < 0 || s.stillFrames > kStillFramesToStrike ||
-      s.jetFrames < 0 || s.jetFrames > 1000000)
+  if (s.state < STRIKE_WAITING || s.state > STRIKE_JET_GONE || s.stillFrames < 0 ||
+      s.stillFrames > kStillFramesToStrike || s.jetFrames < 0 || s.jetFrames > 1000000)
     return false;
   if (!Finite(s.lastAimPoint.x) || !Finite(s.lastAimPoint.y) || !speedOk(s.jetVelocity)) return false;
   if (!Finite(s.jetPosition.x) || !Finite(s.jetPosition.y) || std::fabs(s.jetPosition.x) > 1e6f ||
@@ -247,5 +247,6 @@ void Level::FetchAirStrikeMedia() {
   if (jet) s.jet = Sprite::Rotated(*jet, 180.0f);
   s.explosionSprite =
       game->gameSprites ? game->gameSprites->Get(std::string("gfx\\anim\\largeexp.spr")) : nullptr;
-  s.jetSound = game->soundCache ? game->soundCache->Get(std::string("sound\\jet.wav"), 0) : nullptr;
+  s.jetSound =
+      game->soundCache ? game->soundCache->Get(std::string("sound\\jet.wav"), SOUND_GROUP_PLAYER) : nullptr;
 }

@@ -94,9 +94,10 @@ void Level::LayRubble(float bombY) {
 
 void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
   AirStrike& s = airStrike;
-  if (s.state == 0) {
+  if (s.state == STRIKE_WAITING) {
     auto* designator = player ? dynamic_cast<TargetDesignator*>(player->weapon.get()) : nullptr;
-    if (player && player->animId == 5 && designator && designator->on && PointInZone(player->aimPoint)) {
+    if (player && player->animId == SLOT_DESIGNATOR && designator && designator->on &&
+        PointInZone(player->aimPoint)) {
       if (player->aimPoint == s.lastAimPoint) {
         s.stillFrames += 1;
       } else {
@@ -107,7 +108,7 @@ void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
       s.stillFrames = 0;
     }
     if (s.stillFrames >= 150) {
-      s.state = 1;
+      s.state = STRIKE_JET_FLYING;
       FetchAirStrikeMedia();
       if (s.jetSound) s.jetSound->Play(1);
       s.jetPosition = Vec2(float((mission.zoneLeft + mission.zoneRight + 1) * 16), -200.0f);
@@ -116,7 +117,7 @@ void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
       for (Bomb& b : s.bombs) b = Bomb();
     }
   }
-  if (s.state == 1) {
+  if (s.state == STRIKE_JET_FLYING) {
     int32_t w = s.jet ? s.jet->width : 0, h = s.jet ? s.jet->height : 0;
     int32_t x = RoundToInt(s.jetPosition.x - float(w) / 2 - camera.x);
     int32_t y = RoundToInt(s.jetPosition.y - float(h) / 2 - camera.y);
@@ -133,12 +134,12 @@ void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
     s.jetPosition += s.jetVelocity;
     s.jetFrames += 1;
     if (x >= (columns + 5) * 32 || y >= (rows + 5) * 32) {
-      s.state = 2;
+      s.state = STRIKE_JET_GONE;
       if (s.jetSound) s.jetSound->Stop();
     }
   }
   bool anyActive = false;
-  if (s.state == 1 || s.state == 2) {
+  if (s.state == STRIKE_JET_FLYING || s.state == STRIKE_JET_GONE) {
     for (Bomb& b : s.bombs) {
       if (!b.active) continue;
       anyActive = true;
@@ -150,6 +151,6 @@ void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
       }
     }
   }
-  if (result == RESULT_RUNNING && player && player->Alive() && s.state == 2 && !anyActive)
+  if (result == RESULT_RUNNING && player && player->Alive() && s.state == STRIKE_JET_GONE && !anyActive)
     EndMission(kStrikeDone, RESULT_ACCOMPLISHED);
 }

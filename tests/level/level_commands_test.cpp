@@ -37,18 +37,18 @@ class CommandsTest : public LevelTest {
 TEST_F(CommandsTest, NumberKeysPickOwnedSlots) {
   ASSERT_TRUE(Load(Yard()));
   Player& p = *level().player;
-  p.equipment.owned[2] = p.equipment.owned[7] = 1;  // as in a new campaign
+  p.equipment.owned[SLOT_KNIFE] = p.equipment.owned[SLOT_GRENADES] = 1;  // as in a new campaign
   level().OnKey('1');
-  EXPECT_EQ(p.animId, 2);  // the knife is always owned
+  EXPECT_EQ(p.animId, SLOT_KNIFE);  // the knife is always owned
   level().OnKey('3');
-  EXPECT_EQ(p.animId, 2);  // the machine gun is not
-  p.equipment.owned[1] = 1;
+  EXPECT_EQ(p.animId, SLOT_KNIFE);  // the machine gun is not
+  p.equipment.owned[SLOT_MACHINE_GUN] = 1;
   level().OnKey('3');
-  EXPECT_EQ(p.animId, 1);
+  EXPECT_EQ(p.animId, SLOT_MACHINE_GUN);
   level().OnKey('6');
-  EXPECT_EQ(p.animId, 7);
+  EXPECT_EQ(p.animId, SLOT_GRENADES);
   level().OnKey('7');  // the designator only in air-strike missions
-  EXPECT_EQ(p.animId, 7);
+  EXPECT_EQ(p.animId, SLOT_GRENADES);
   // With every slot owned each key picks its own slot.
   for (int& owned : p.equipment.owned) owned = 1;
   const int slotOfKey[8] = {2, 0, 1, 3, 4, 7, 5, 6};
@@ -85,9 +85,9 @@ TEST_F(CommandsTest, LettersOutsideTheConsoleDoNothingButRAndX) {
   EXPECT_EQ(level().consoleOpen, 0);
   // X fits the silencer only with the pistol in hand and one bought; R reloads.
   Player& p = *level().player;
-  p.equipment.owned[0] = p.equipment.owned[2] = 1;
-  p.equipment.ammo[0] = {2, 3};
-  ASSERT_EQ(p.CreateWeapon(0), 1);
+  p.equipment.owned[SLOT_PISTOL] = p.equipment.owned[SLOT_KNIFE] = 1;
+  p.equipment.ammo[SLOT_PISTOL] = {2, 3};
+  ASSERT_EQ(p.CreateWeapon(SLOT_PISTOL), 1);
   level().OnKey('X');
   EXPECT_EQ(level().messages[0].active, 0);  // none bought: nothing, not even a message
   p.equipment.accessoryBits = 2;
@@ -150,7 +150,7 @@ TEST_F(CommandsTest, CheatsToggleAndCountAfterUpperCasing) {
   Console("LFBFYJMOOPMSMARVWIHJGYFQYY");
   EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE | CHEAT_DEBUG_OVERLAY | CHEAT_UNLIMITED_AMMO));
   Console("SILVERMAPLE");
-  EXPECT_EQ(level().player->animId, 6);
+  EXPECT_EQ(level().player->animId, SLOT_PHASER);
   EXPECT_STREQ(level().messages[0].text, "SIE HABEN JETZT ZORBEK'S PHASER! (TASTE 8)");
   Console("NOTHING");
   EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE | CHEAT_DEBUG_OVERLAY | CHEAT_UNLIMITED_AMMO));
