@@ -8,6 +8,7 @@
 #include "entities/player.h"
 #include "level/level.h"
 #include "sound/sound.h"
+#include "util/field_io.h"
 #include "weapons/weapon.h"
 
 namespace {
@@ -192,33 +193,46 @@ void GuardTerrorist::Hear(const NoiseEvent& event) {
   lastNoise = event;
 }
 
+namespace {
+
+// What a guard adds to an AI creature's record, in file order.
+struct GuardRecord {
+  float postAngle = 0.0f, headingError = 0.0f;
+  TilePos post;
+};
+
+template <class Io, class Record>
+void GuardFields(Io& io, Record& r) {
+  io.F32(r.postAngle);
+  io.F32(r.headingError);
+  io.Pad(4);
+  io.I32(r.post.y);
+  io.I32(r.post.x);
+}
+
+}  // namespace
+
 bool GuardTerrorist::Load(ByteReader& in) {
   if (!AiCreature::Load(in)) return false;
-  float angleAtPost = 0.0f, error = 0.0f;
-  TilePos tile;
-  in.F32(angleAtPost);
-  in.F32(error);
-  in.Skip(4);
-  in.I32(tile.y);
-  in.I32(tile.x);
+  GuardRecord r;
+  FieldReader io(in);
+  GuardFields(io, r);
   // Angles the turning arithmetic can digest: finite and not absurdly large.
   const float limit = 100000.0f;
-  if (!in.Ok() || !std::isfinite(angleAtPost) || !std::isfinite(error) || std::fabs(angleAtPost) > limit ||
-      std::fabs(error) > limit)
+  if (!in.Ok() || !std::isfinite(r.postAngle) || !std::isfinite(r.headingError) ||
+      std::fabs(r.postAngle) > limit || std::fabs(r.headingError) > limit)
     return false;
-  postAngle = angleAtPost;
-  headingError = error;
-  post = tile;
+  postAngle = r.postAngle;
+  headingError = r.headingError;
+  post = r.post;
   return true;
 }
 
 void GuardTerrorist::Save(ByteWriter& out) const {
   AiCreature::Save(out);
-  out.F32(postAngle);
-  out.F32(headingError);
-  out.U32(0);
-  out.I32(post.y);
-  out.I32(post.x);
+  const GuardRecord r{postAngle, headingError, post};
+  FieldWriter io(out);
+  GuardFields(io, r);
 }
 
 // ---- Boss ----

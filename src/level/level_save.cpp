@@ -12,6 +12,7 @@
 #include "math/random.h"
 #include "platform/files.h"
 #include "sound/sound.h"
+#include "util/field_io.h"
 #include "weapons/explosives.h"
 #include "weapons/weapon.h"
 
@@ -28,40 +29,34 @@ bool Finite(float v) {
   return std::isfinite(v);
 }
 
-void WriteAirStrike(ByteWriter& out, const AirStrike& s) {
-  out.I32(s.state);
-  out.F32(s.lastAimPoint.x);
-  out.F32(s.lastAimPoint.y);
-  out.I32(s.stillFrames);
-  out.F32(s.jetPosition.x);
-  out.F32(s.jetPosition.y);
-  out.F32(s.jetVelocity.x);
-  out.F32(s.jetVelocity.y);
-  out.I32(s.jetFrames);
-  for (const Bomb& b : s.bombs) {
-    out.I32(b.active);
-    out.F32(b.position.x);
-    out.F32(b.position.y);
-    out.I32(b.fuse);
+// The air strike's record, in file order.
+template <class Io, class Strike>
+void AirStrikeFields(Io& io, Strike& s) {
+  io.I32(s.state);
+  io.F32(s.lastAimPoint.x);
+  io.F32(s.lastAimPoint.y);
+  io.I32(s.stillFrames);
+  io.F32(s.jetPosition.x);
+  io.F32(s.jetPosition.y);
+  io.F32(s.jetVelocity.x);
+  io.F32(s.jetVelocity.y);
+  io.I32(s.jetFrames);
+  for (auto& b : s.bombs) {
+    io.I32(b.active);
+    io.F32(b.position.x);
+    io.F32(b.position.y);
+    io.I32(b.fuse);
   }
 }
 
+void WriteAirStrike(ByteWriter& out, const AirStrike& s) {
+  FieldWriter io(out);
+  AirStrikeFields(io, s);
+}
+
 bool ReadAirStrike(ByteReader& in, AirStrike& s) {
-  in.I32(s.state);
-  in.F32(s.lastAimPoint.x);
-  in.F32(s.lastAimPoint.y);
-  in.I32(s.stillFrames);
-  in.F32(s.jetPosition.x);
-  in.F32(s.jetPosition.y);
-  in.F32(s.jetVelocity.x);
-  in.F32(s.jetVelocity.y);
-  in.I32(s.jetFrames);
-  for (Bomb& b : s.bombs) {
-    in.I32(b.active);
-    in.F32(b.position.x);
-    in.F32(b.position.y);
-    in.I32(b.fuse);
-  }
+  FieldReader io(in);
+  AirStrikeFields(io, s);
   return in.Ok();
 }
 
