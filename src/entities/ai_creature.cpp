@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "entities/entity_sound.h"
 #include "entities/path_search.h"
 #include "entities/player.h"
 #include "gfx/colour.h"
@@ -18,14 +19,6 @@
 #include "weapons/weapon.h"
 
 namespace {
-
-Sound* FetchSound(const char* name, int32_t group) {
-  return game->soundCache ? game->soundCache->Get(std::string(name), group) : nullptr;
-}
-
-void PlaySound(Sound* sound) {
-  if (sound) sound->Play(0);
-}
 
 // The fixed part of an AI creature's record, in file order. The path follows it.
 struct AiRecord {
@@ -272,6 +265,7 @@ bool AiCreature::WouldCircle(const Vec2& goal, float turn, float step, bool patr
 void AiCreature::LookForPlayer() {
   target = SeePlayer();
   if (!target) return;
+  LeavePost();
   DropPath();
   state = STATE_ATTACK;
   targetPosition = target->position;
@@ -279,7 +273,7 @@ void AiCreature::LookForPlayer() {
   // 0 means "never spotted", so a sighting in the very first tick of a mission is kept as tick 1: the
   // shout must not come again at the next sighting.
   lastAlarmTick = std::max(game->gameTicks, 1u);
-  Shout(250.0f, NOISE_ALARM);
+  Shout(AlarmRadius(), NOISE_ALARM);
 }
 
 Creature* AiCreature::SeePlayer() {
@@ -385,23 +379,33 @@ void AiCreature::Hear(const NoiseEvent& event) {
 
   float towards = Angle(position, event.position);
   if (event.type == NOISE_EXPLOSION) {
-    if (state != STATE_SEARCH) FaceTo(towards, 4);
+    if (FacesExplosion()) FaceNoise(towards, NoiseFaceFrames());
   } else if (event.side != SIDE_ENEMY) {
     Level* level = game->level.get();
     if (level && level->LineOfSight(position, event.position, TILE_TRANSPARENT))
-      FaceTo(towards, 4);
+      FaceNoise(towards, NoiseFaceFrames());
     else
-      SearchAt(event.position);
+      LeavePostAndSearch(event.position);
   } else if (event.type == NOISE_ALARM) {
     // Another creature spotted the player: go where it saw it.
-    if (auto* alarmed = dynamic_cast<AiCreature*>(event.source)) SearchAt(alarmed->targetPosition);
+    if (auto* alarmed = dynamic_cast<AiCreature*>(event.source)) LeavePostAndSearch(alarmed->targetPosition);
   } else if (event.type == NOISE_DEATH_CRY) {
-    if (state == STATE_PATROL)
-      FaceTo(towards, 4);
+    if (state == RestingState())
+      FaceNoise(towards, NoiseFaceFrames());
     else
-      SearchAt(event.position);
+      LeavePostAndSearch(event.position);
   }
   lastNoise = event;
+}
+
+void AiCreature::FaceNoise(float a, int32_t count) {
+  LeavePost();
+  FaceTo(a, count);
+}
+
+void AiCreature::LeavePostAndSearch(const Vec2& p) {
+  LeavePost();
+  SearchAt(p);
 }
 
 void AiCreature::TakeDamage(float amount, Creature* source) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "entities/entity_sound.h"
 #include "entities/player.h"
 #include "level/level.h"
 #include "sound/sound.h"
@@ -13,21 +14,8 @@
 
 namespace {
 
-Sound* FetchSound(const char* name, int32_t group) {
-  return game->soundCache ? game->soundCache->Get(std::string(name), group) : nullptr;
-}
-
-void PlaySound(Sound* sound) {
-  if (sound) sound->Play(0);
-}
-
 float Angle(const Vec2& from, const Vec2& to) {
   return float(AngleTo(from, to));
-}
-
-// One source alarms a listener at most once in 30 ticks.
-bool RepeatsLastNoise(const NoiseEvent& last, const NoiseEvent& event) {
-  return event.source && event.source == last.source && event.time - last.time <= 30u;
 }
 
 // Turn towards the target, shoot once it is nearly in line, and creep forward all the while.
@@ -92,26 +80,8 @@ void GuardTerrorist::TakeDamage(float amount, Creature* source) {
   AiCreature::TakeDamage(amount, source);
 }
 
-void GuardTerrorist::LookForPlayer() {
-  target = SeePlayer();
-  if (!target) return;
+void GuardTerrorist::LeavePost() {
   if (state == STATE_GUARD_POST) RecordPost();
-  DropPath();
-  state = STATE_ATTACK;
-  targetPosition = target->position;
-  if (lastAlarmTick == 0) PlaySound(alarmSound);
-  lastAlarmTick = std::max(game->gameTicks, 1u);  // 0 means never
-  Shout(350.0f, NOISE_ALARM);                     // a guard's shout carries further
-}
-
-void GuardTerrorist::FaceNoise(float a, int32_t count) {
-  if (state == STATE_GUARD_POST) RecordPost();
-  FaceTo(a, count);
-}
-
-void GuardTerrorist::LeavePostAndSearch(const Vec2& p) {
-  if (state == STATE_GUARD_POST) RecordPost();
-  SearchAt(p);
 }
 
 void GuardTerrorist::DropPath() {
@@ -169,28 +139,6 @@ void GuardTerrorist::Act() {
       AiCreature::Act();
       break;
   }
-}
-
-void GuardTerrorist::Hear(const NoiseEvent& event) {
-  if (!Alive() || state == STATE_ATTACK || RepeatsLastNoise(lastNoise, event)) return;
-  float towards = Angle(position, event.position);
-  if (event.type == NOISE_EXPLOSION) {
-    FaceNoise(towards, 6);
-  } else if (event.side != SIDE_ENEMY) {
-    Level* level = game->level.get();
-    if (level && level->LineOfSight(position, event.position, TILE_TRANSPARENT))
-      FaceNoise(towards, 6);
-    else
-      LeavePostAndSearch(event.position);
-  } else if (event.type == NOISE_ALARM) {
-    if (auto* alarmed = dynamic_cast<AiCreature*>(event.source)) LeavePostAndSearch(alarmed->targetPosition);
-  } else if (event.type == NOISE_DEATH_CRY) {
-    if (state == STATE_GUARD_POST)
-      FaceNoise(towards, 6);
-    else
-      LeavePostAndSearch(event.position);
-  }
-  lastNoise = event;
 }
 
 namespace {
