@@ -108,9 +108,9 @@ bool Level::QuickLoadFromBytes(const std::vector<uint8_t>& bytes) {
   game->level = std::move(scratch);
   Level& fresh = *game->level;
   uint32_t ticks = 0;
-  int32_t mission = 0;
+  int32_t missionIndex = 0;
   const bool ok =
-      fresh.Load(map) && fresh.ReadSavedState(in, ticks, mission) && fresh.SavedStateIsPlausible();
+      fresh.Load(map) && fresh.ReadSavedState(in, ticks, missionIndex) && fresh.SavedStateIsPlausible();
   scratch = std::move(game->level);
   game->level = std::move(running);
   if (!ok) {
@@ -126,19 +126,19 @@ bool Level::QuickLoadFromBytes(const std::vector<uint8_t>& bytes) {
   if (scratch->airStrike.jetSound) scratch->airStrike.jetSound->Stop();
   scratch.reset();
   game->gameTicks = ticks;
-  game->currentMission = mission;
+  game->currentMission = missionIndex;
   if (airStrike.state == STRIKE_JET_FLYING || airStrike.state == STRIKE_JET_GONE) FetchAirStrikeMedia();
   if (airStrike.state == STRIKE_JET_FLYING && airStrike.jetSound) airStrike.jetSound->Play(1);
   return true;
 }
 
-bool Level::ReadSavedState(ByteReader& in, uint32_t& ticks, int32_t& mission) {
+bool Level::ReadSavedState(ByteReader& in, uint32_t& ticks, int32_t& missionIndex) {
   uint32_t creatureCount = 0, projectileCount = 0;
   int32_t freeCam = 0;
   float cx = 0.0f, cy = 0.0f;
   AirStrike strike;
   in.U32(ticks);
-  in.I32(mission);
+  in.I32(missionIndex);
   in.F32(cx);
   in.F32(cy);
   in.I32(freeCam);
@@ -146,7 +146,7 @@ bool Level::ReadSavedState(ByteReader& in, uint32_t& ticks, int32_t& mission) {
   in.U32(creatureCount);
   in.U32(projectileCount);
   if (!in.Ok() || !Finite(cx) || !Finite(cy) || (freeCam != 0 && freeCam != 1)) return false;
-  if (mission < 0 || mission >= 30) return false;
+  if (missionIndex < 0 || missionIndex >= 30) return false;
   // Every record takes at least a few bytes: counts beyond what is left are a broken file.
   if (creatureCount > in.Remaining() / 4 || projectileCount > in.Remaining() / 4) return false;
   camera = Vec2(cx, cy);

@@ -38,7 +38,7 @@ std::unique_ptr<Sprite> TurnedRocket(float angle) {
 
 }  // namespace
 
-RocketLauncher::RocketLauncher(Creature* owner) : Weapon(owner) {
+RocketLauncher::RocketLauncher(Creature* holder) : Weapon(holder) {
   nextUseTick = Now() + 30;
   stock = owner ? owner->AmmoFor(SLOT_ROCKET_LAUNCHER) : nullptr;
   fireSound = FetchSound("sound\\rlauncher.wav");
@@ -56,7 +56,7 @@ int32_t RocketLauncher::Use() {
   return 1;
 }
 
-GrenadeThrower::GrenadeThrower(Creature* owner) : Weapon(owner) {
+GrenadeThrower::GrenadeThrower(Creature* holder) : Weapon(holder) {
   nextUseTick = Now() + 10;
   stock = owner ? owner->AmmoFor(SLOT_GRENADES) : nullptr;
 }

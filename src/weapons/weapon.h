@@ -23,7 +23,7 @@ enum WeaponSlot : int32_t {
 
 class Weapon {
  public:
-  explicit Weapon(Creature* owner) : owner(owner) {}
+  explicit Weapon(Creature* holder) : owner(holder) {}
   virtual ~Weapon() = default;
   virtual int32_t MagazineSize() const { return 0; }
   virtual int32_t WeaponSlot() const { return -1; }
