@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/app.h"
 #include "app/game_globals.h"
 #include "entities/ai_creature.h"
 #include "entities/kinds.h"
@@ -140,7 +141,9 @@ void AirStrike::ResetState() {
 }
 
 Level::Level() {
-  idum = game->host ? -int32_t(game->host->CalendarSeconds() & 0x7FFFFFFF) : -1;
+  // The game's own clock, not the system's: a replayed demo sets it to the recording's, so its missions
+  // draw the same random numbers.
+  idum = game->host ? -int32_t(app::GameCalendarSeconds() & 0x7FFFFFFF) : -1;
   SetRandomSeedWord(&idum);
   for (int vk : {VK_BACK, VK_RETURN, VK_ESCAPE, VK_SPACE}) keyEnabled[vk] = 1;
   for (int vk = '1'; vk <= '8'; ++vk) keyEnabled[vk] = 1;

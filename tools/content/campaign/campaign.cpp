@@ -1,5 +1,5 @@
 // The campaign of the default pack: every text map of content/maps compiled into maps\*.map, the world
-// map's mission list and the credits.
+// map's mission list, the credits and the missions' winning demos.
 #include "campaign/campaign.h"
 
 #include <algorithm>
@@ -71,6 +71,23 @@ bool WriteCampaign(Pack& pack, const std::string& sources) {
     if (errors.empty() && CheckMissionList(listPath, entries, rewards, errors))
       if (!pack.WriteText("menu\\maplist.dat", FormatMissionList(entries)))
         errors.push_back(listPath + ":1: cannot write menu\\maplist.dat");
+  }
+
+  // The missions' winning demos, recorded by tools/demo_maker: copied as they are, for the title's
+  // attract mode and the replay check of the pack.
+  std::vector<fs::path> demos;
+  std::error_code noDemos;  // a pack without demos is still a pack
+  for (const fs::directory_entry& e : fs::directory_iterator(fs::path(sources) / "demos", noDemos))
+    if (e.is_regular_file() && e.path().extension() == ".dem") demos.push_back(e.path());
+  std::sort(demos.begin(), demos.end());
+  for (const fs::path& p : demos) {
+    std::vector<uint8_t> bytes;
+    if (!PlainName(p.stem().string()))
+      errors.push_back(p.string() + ":1: demo file names use only a..z, 0..9 and _ (at most 40)");
+    else if (!ReadFileBytes(p.string(), bytes))
+      errors.push_back(p.string() + ":1: cannot read the file");
+    else if (!pack.Write("demos\\" + p.stem().string() + ".dem", bytes))
+      errors.push_back(p.string() + ":1: cannot write demos\\" + p.stem().string() + ".dem");
   }
 
   std::string creditsPath = (fs::path(sources) / "credits.txt").string();
