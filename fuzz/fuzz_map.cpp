@@ -87,11 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       game->pendingMenuScript[0] = 0;  // Escape's menu does not open here
     }
     for (; frames < 20; ++frames) l.Frame(&display);
-    if (l.mission.goal == GOAL_AIR_STRIKE && l.airStrike.state == 0) {
+    if (l.mission.goal == GOAL_AIR_STRIKE && l.airStrike.state == STRIKE_WAITING) {
       l.StartAirStrike();
       l.airStrike.jetPosition.y = float(l.mission.zoneTop) * 32.0f - 24.0f;
     }
-    for (int f = 0; f < 200 && l.airStrike.state == 1; ++f) l.Frame(&display);
+    for (int f = 0; f < 200 && l.airStrike.state == STRIKE_JET_FLYING; ++f) l.Frame(&display);
     for (int f = 0; f < 40; ++f) l.Frame(&display);
     // What the game saves, it must be able to load.
     if (l.player && l.player->Alive() && !l.QuickLoadFromBytes(l.QuickSaveBytes())) __builtin_trap();

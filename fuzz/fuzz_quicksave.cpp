@@ -95,7 +95,7 @@ bool StartMission(World& w) {
   game->soundCache = std::make_unique<SoundCache>();
   game->options = OPTION_SOUND | OPTION_SHADOWS;
   game->gameSprites = std::make_unique<SpriteCache>();
-  game->campaign.owned[0] = game->campaign.owned[7] = 1;
+  game->campaign.owned[SLOT_PISTOL] = game->campaign.owned[SLOT_GRENADES] = 1;
   game->level = std::make_unique<Level>();
   if (!game->level->Load("maps\\f.map")) return false;
   Level& l = *game->level;

@@ -3,7 +3,7 @@
 # Sourced by ./play and ./test; checks first and installs only what is missing.
 
 QUARZEL_PACKAGES=(
-  g++ cmake make pkg-config
+  g++ cmake make pkg-config clang-format
   libsdl2-dev libpng-dev libfreetype-dev fonts-dejavu-core
   googletest libgtest-dev libbenchmark-dev
   espeak-ng

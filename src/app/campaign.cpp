@@ -52,12 +52,14 @@ void ResetCampaign() {
   game->campaign = CampaignRecord{};
   for (uint8_t& s : game->campaign.missionStatus) s = MISSION_LOCKED;
   game->campaign.money = 600;
-  game->campaign.owned[2] = 1;
-  game->campaign.owned[7] = 1;
+  game->campaign.owned[SLOT_KNIFE] = 1;
+  game->campaign.owned[SLOT_GRENADES] = 1;
 }
 
 void GiveFullLoadout(CampaignRecord& record) {
-  for (int slot : {0, 1, 2, 3, 4, 7}) record.owned[slot] = 1;
+  for (int slot :
+       {SLOT_PISTOL, SLOT_MACHINE_GUN, SLOT_KNIFE, SLOT_SNIPER_RIFLE, SLOT_ROCKET_LAUNCHER, SLOT_GRENADES})
+    record.owned[slot] = 1;
   // Every firearm loaded, the shop's most spare magazines, eight grenades and the silencer.
   for (int i = 0; i < kShopItems; ++i) {
     const ShopItem& item = ItemTable[i];

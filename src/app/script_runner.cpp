@@ -15,6 +15,7 @@
 #include "frontend/shop_screen.h"
 #include "frontend/world_map_screen.h"
 #include "level/level.h"
+#include "platform/virtual_keys.h"
 #include "util/ascii.h"
 #include "util/json_writer.h"
 
@@ -25,9 +26,10 @@ struct NamedKey {
   int vk;
 };
 constexpr NamedKey kKeys[] = {
-    {"ENTER", 13}, {"RETURN", 13},   {"ESC", 27},   {"ESCAPE", 27}, {"SPACE", 32},
-    {"TAB", 9},    {"BACKSPACE", 8}, {"SHIFT", 16}, {"CTRL", 17},   {"ALT", 18},
-    {"LEFT", 37},  {"UP", 38},       {"RIGHT", 39}, {"DOWN", 40},   {"MULTIPLY", 106},
+    {"ENTER", VK_RETURN}, {"RETURN", VK_RETURN}, {"ESC", VK_ESCAPE},        {"ESCAPE", VK_ESCAPE},
+    {"SPACE", VK_SPACE},  {"TAB", VK_TAB},       {"BACKSPACE", VK_BACK},    {"SHIFT", VK_SHIFT},
+    {"CTRL", VK_CONTROL}, {"ALT", VK_MENU},      {"LEFT", VK_LEFT},         {"UP", VK_UP},
+    {"RIGHT", VK_RIGHT},  {"DOWN", VK_DOWN},     {"MULTIPLY", VK_MULTIPLY},
 };
 
 std::vector<std::string> Split(const std::string& line) {
@@ -54,9 +56,10 @@ int ParseVirtualKey(const std::string& text) {
   if (up.size() == 1 && up[0] >= 'A' && up[0] <= 'Z') return up[0];
   for (const NamedKey& k : kKeys)
     if (up == k.name) return k.vk;
-  if (up.size() >= 2 && up[0] == 'F' && ParseInt(up.substr(1), n) && n >= 1 && n <= 12) return 111 + int(n);
+  if (up.size() >= 2 && up[0] == 'F' && ParseInt(up.substr(1), n) && n >= 1 && n <= 12)
+    return VK_F1 - 1 + int(n);
   if (up.size() == 4 && up.compare(0, 3, "NUM") == 0 && up[3] >= '0' && up[3] <= '9')
-    return 96 + (up[3] - '0');
+    return VK_NUMPAD0 + (up[3] - '0');
   if (up.size() == 6 && up.compare(0, 5, "DIGIT") == 0 && up[5] >= '0' && up[5] <= '9')
     return '0' + (up[5] - '0');
   return -1;

@@ -5,24 +5,69 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "entities/entity_sound.h"
 #include "entities/path_search.h"
 #include "entities/player.h"
 #include "gfx/colour.h"
 #include "level/level.h"
 #include "math/random.h"
 #include "sound/sound.h"
+#include "util/field_io.h"
 #include "weapons/weapon.h"
 
 namespace {
 
-Sound* FetchSound(const char* name, int32_t group) {
-  return game->soundCache ? game->soundCache->Get(std::string(name), group) : nullptr;
+// The fixed part of an AI creature's record, in file order. The path follows it.
+struct AiRecord {
+  int32_t state = 0, stateCounter = 0, rounds = 0;
+  uint32_t lastAlarmTick = 0, nextThinkTick = 0;
+  float fieldOfView = 0.0f, sightRange = 0.0f, wantedAngle = 0.0f;
+  int32_t emptyChecks = 0, stunTicks = 0, targetId = -1;
+  char waypointName[17] = {};
+  Vec2 targetPosition;
+  TilePos pathGoal;
+  int32_t noiseSourceId = -1;
+  NoiseEvent noise;
+};
+
+template <class Io, class Record>
+void AiFields(Io& io, Record& r) {
+  io.I32(r.state);
+  io.I32(r.stateCounter);
+  io.I32(r.rounds);
+  io.U32(r.lastAlarmTick);
+  io.U32(r.nextThinkTick);
+  io.F32(r.fieldOfView);
+  io.F32(r.sightRange);
+  io.F32(r.wantedAngle);
+  io.I32(r.emptyChecks);
+  io.I32(r.stunTicks);
+  io.I32(r.targetId);
+  io.Text(r.waypointName, 16);
+  io.F32(r.targetPosition.x);
+  io.F32(r.targetPosition.y);
+  io.Pad(4);
+  io.I32(r.pathGoal.y);
+  io.I32(r.pathGoal.x);
+  io.I32(r.noiseSourceId);
+  io.I32(r.noise.side);
+  io.F32(r.noise.position.x);
+  io.F32(r.noise.position.y);
+  io.F32(r.noise.radius);
+  io.F32(r.noise.strength);
+  io.I32(r.noise.type);
+  io.U32(r.noise.time);
 }
 
-void PlaySound(Sound* sound) {
-  if (sound) sound->Play(0);
+// One tile of the path; the path ends with the tile (-1, -1).
+template <class Io, class Tile>
+void PathTileFields(Io& io, Tile& tile) {
+  io.Pad(4);
+  io.I32(tile.y);
+  io.I32(tile.x);
 }
 
 // How long a whiff of tear gas keeps a creature staggering, in frames.
@@ -63,7 +108,7 @@ constexpr float kAngleLimit = 100000.0f;
 
 AiCreature::AiCreature() {
   health = 7.0f;
-  alarmSound = FetchSound("sound\\hey2.wav", 1);
+  alarmSound = FetchSound("sound\\hey2.wav", SOUND_GROUP_CREATURES);
 }
 
 void AiCreature::Update() {
@@ -220,6 +265,7 @@ bool AiCreature::WouldCircle(const Vec2& goal, float turn, float step, bool patr
 void AiCreature::LookForPlayer() {
   target = SeePlayer();
   if (!target) return;
+  LeavePost();
   DropPath();
   state = STATE_ATTACK;
   targetPosition = target->position;
@@ -227,7 +273,7 @@ void AiCreature::LookForPlayer() {
   // 0 means "never spotted", so a sighting in the very first tick of a mission is kept as tick 1: the
   // shout must not come again at the next sighting.
   lastAlarmTick = std::max(game->gameTicks, 1u);
-  Shout(250.0f, NOISE_ALARM);
+  Shout(AlarmRadius(), NOISE_ALARM);
 }
 
 Creature* AiCreature::SeePlayer() {
@@ -333,23 +379,33 @@ void AiCreature::Hear(const NoiseEvent& event) {
 
   float towards = Angle(position, event.position);
   if (event.type == NOISE_EXPLOSION) {
-    if (state != STATE_SEARCH) FaceTo(towards, 4);
+    if (FacesExplosion()) FaceNoise(towards, NoiseFaceFrames());
   } else if (event.side != SIDE_ENEMY) {
     Level* level = game->level.get();
     if (level && level->LineOfSight(position, event.position, TILE_TRANSPARENT))
-      FaceTo(towards, 4);
+      FaceNoise(towards, NoiseFaceFrames());
     else
-      SearchAt(event.position);
+      LeavePostAndSearch(event.position);
   } else if (event.type == NOISE_ALARM) {
     // Another creature spotted the player: go where it saw it.
-    if (auto* alarmed = dynamic_cast<AiCreature*>(event.source)) SearchAt(alarmed->targetPosition);
+    if (auto* alarmed = dynamic_cast<AiCreature*>(event.source)) LeavePostAndSearch(alarmed->targetPosition);
   } else if (event.type == NOISE_DEATH_CRY) {
-    if (state == STATE_PATROL)
-      FaceTo(towards, 4);
+    if (state == RestingState())
+      FaceNoise(towards, NoiseFaceFrames());
     else
-      SearchAt(event.position);
+      LeavePostAndSearch(event.position);
   }
   lastNoise = event;
+}
+
+void AiCreature::FaceNoise(float a, int32_t count) {
+  LeavePost();
+  FaceTo(a, count);
+}
+
+void AiCreature::LeavePostAndSearch(const Vec2& p) {
+  LeavePost();
+  SearchAt(p);
 }
 
 void AiCreature::TakeDamage(float amount, Creature* source) {
@@ -392,44 +448,15 @@ void AiCreature::LinkAfterLoad() {
 bool AiCreature::Load(ByteReader& in) {
   if (!Creature::Load(in)) return false;
   // Read the whole part first and take it over only when all of it is sound.
-  int32_t st = 0, counter = 0, rounds = 0, checks = 0, stun = 0, targetId = -1, noiseSourceId = -1;
-  uint32_t alarmTick = 0, thinkTick = 0;
-  float fov = 0.0f, range = 0.0f, wanted = 0.0f;
-  char waypointName[17] = {};
-  Vec2 lastSeen;
-  TilePos goal;
-  NoiseEvent noise;
-  in.I32(st);
-  in.I32(counter);
-  in.I32(rounds);
-  in.U32(alarmTick);
-  in.U32(thinkTick);
-  in.F32(fov);
-  in.F32(range);
-  in.F32(wanted);
-  in.I32(checks);
-  in.I32(stun);
-  in.I32(targetId);
-  in.FixedString(waypointName, 16);
-  in.F32(lastSeen.x);
-  in.F32(lastSeen.y);
-  in.Skip(4);
-  in.I32(goal.y);
-  in.I32(goal.x);
-  in.I32(noiseSourceId);
-  in.I32(noise.side);
-  in.F32(noise.position.x);
-  in.F32(noise.position.y);
-  in.F32(noise.radius);
-  in.F32(noise.strength);
-  in.I32(noise.type);
-  in.U32(noise.time);
+  AiRecord r;
+  FieldReader io(in);
+  AiFields(io, r);
   if (!in.Ok()) return false;
   // The counters only ever count down to 0 or up to the reload.
-  if (counter < 0 || checks < 0 || checks > kEmptyChecksBeforeReload) return false;
-  if (!SaneFloat(fov, kAngleLimit) || !SaneFloat(wanted, kAngleLimit)) return false;
-  for (float v :
-       {range, lastSeen.x, lastSeen.y, noise.position.x, noise.position.y, noise.radius, noise.strength})
+  if (r.stateCounter < 0 || r.emptyChecks < 0 || r.emptyChecks > kEmptyChecksBeforeReload) return false;
+  if (!SaneFloat(r.fieldOfView, kAngleLimit) || !SaneFloat(r.wantedAngle, kAngleLimit)) return false;
+  for (float v : {r.sightRange, r.targetPosition.x, r.targetPosition.y, r.noise.position.x,
+                  r.noise.position.y, r.noise.radius, r.noise.strength})
     if (!SaneFloat(v)) return false;
 
   // The path: one record per tile, ended by row -1 and column -1. Every record is bounds-checked, so a
@@ -437,72 +464,57 @@ bool AiCreature::Load(ByteReader& in) {
   std::deque<TilePos> tiles;
   for (;;) {
     TilePos tile;
-    in.Skip(4);
-    in.I32(tile.y);
-    in.I32(tile.x);
+    PathTileFields(io, tile);
     if (!in.Ok()) return false;
     if (tile.y == -1 && tile.x == -1) break;
     tiles.push_back(tile);
   }
 
-  state = st;
-  stateCounter = counter;
-  ammo.rounds = rounds;
-  lastAlarmTick = alarmTick;
-  nextThinkTick = thinkTick;
-  fieldOfView = fov;
-  sightRange = range;
-  wantedAngle = wanted;
-  emptyChecks = checks;
-  stunTicks = stun;
-  targetPosition = lastSeen;
-  pathGoal = goal;
-  lastNoise = noise;  // its source, like the target, is linked once every creature is read
-  savedTargetId = targetId;
-  savedNoiseSourceId = noiseSourceId;
+  state = r.state;
+  stateCounter = r.stateCounter;
+  ammo.rounds = r.rounds;
+  lastAlarmTick = r.lastAlarmTick;
+  nextThinkTick = r.nextThinkTick;
+  fieldOfView = r.fieldOfView;
+  sightRange = r.sightRange;
+  wantedAngle = r.wantedAngle;
+  emptyChecks = r.emptyChecks;
+  stunTicks = r.stunTicks;
+  targetPosition = r.targetPosition;
+  pathGoal = r.pathGoal;
+  lastNoise = r.noise;  // its source, like the target, is linked once every creature is read
+  savedTargetId = r.targetId;
+  savedNoiseSourceId = r.noiseSourceId;
   target = nullptr;
   Level* level = game->level.get();
-  waypoint = (waypointName[0] && level) ? level->FindWaypoint(waypointName) : nullptr;
+  waypoint = (r.waypointName[0] && level) ? level->FindWaypoint(r.waypointName) : nullptr;
   path = std::move(tiles);
   return true;
 }
 
 void AiCreature::Save(ByteWriter& out) const {
   Creature::Save(out);
-  out.I32(state);
-  out.I32(stateCounter);
-  out.I32(ammo.rounds);
-  out.U32(lastAlarmTick);
-  out.U32(nextThinkTick);
-  out.F32(fieldOfView);
-  out.F32(sightRange);
-  out.F32(wantedAngle);
-  out.I32(emptyChecks);
-  out.I32(stunTicks);
-  out.I32(target ? target->id : -1);
+  AiRecord r;
+  r.state = state;
+  r.stateCounter = stateCounter;
+  r.rounds = ammo.rounds;
+  r.lastAlarmTick = lastAlarmTick;
+  r.nextThinkTick = nextThinkTick;
+  r.fieldOfView = fieldOfView;
+  r.sightRange = sightRange;
+  r.wantedAngle = wantedAngle;
+  r.emptyChecks = emptyChecks;
+  r.stunTicks = stunTicks;
+  r.targetId = target ? target->id : -1;
   // Names fill all 16 bytes when they have to; the reader stops at the field's end.
-  char name[16] = {};
-  if (waypoint) std::memcpy(name, waypoint->name, strnlen(waypoint->name, sizeof name));
-  out.Bytes(name, sizeof name);
-  out.F32(targetPosition.x);
-  out.F32(targetPosition.y);
-  out.U32(0);
-  out.I32(pathGoal.y);
-  out.I32(pathGoal.x);
-  out.I32(lastNoise.source ? lastNoise.source->id : -1);
-  out.I32(lastNoise.side);
-  out.F32(lastNoise.position.x);
-  out.F32(lastNoise.position.y);
-  out.F32(lastNoise.radius);
-  out.F32(lastNoise.strength);
-  out.I32(lastNoise.type);
-  out.U32(lastNoise.time);
-  for (const TilePos& tile : path) {
-    out.U32(0);
-    out.I32(tile.y);
-    out.I32(tile.x);
-  }
-  out.U32(0);
-  out.I32(-1);
-  out.I32(-1);
+  if (waypoint) std::memcpy(r.waypointName, waypoint->name, strnlen(waypoint->name, 16));
+  r.targetPosition = targetPosition;
+  r.pathGoal = pathGoal;
+  r.noiseSourceId = lastNoise.source ? lastNoise.source->id : -1;
+  r.noise = lastNoise;
+  FieldWriter io(out);
+  AiFields(io, std::as_const(r));
+  for (const TilePos& tile : path) PathTileFields(io, tile);
+  const TilePos end(-1, -1);
+  PathTileFields(io, end);
 }

@@ -65,6 +65,9 @@ class AiCreature : public Creature {
   int32_t FindPath(const TilePos& goal);
   // Makes a noise from this creature.
   void Shout(float radius, int32_t type);
+  // Turns to a noise for `count` decisions, or goes to look at `p`; either way it leaves its post.
+  void FaceNoise(float a, int32_t count);
+  void LeavePostAndSearch(const Vec2& p);
 
   int32_t stunTicks = 0;
   Waypoint* waypoint = nullptr;
@@ -86,6 +89,18 @@ class AiCreature : public Creature {
   uint32_t nextThinkTick = 0;
 
  protected:
+  // What kinds that keep a post (the guard) change in looking and hearing. LeavePost runs before the
+  // creature turns to a noise, goes searching or attacks.
+  virtual void LeavePost() {}
+  // How far the shout carries when it spots the player.
+  virtual float AlarmRadius() const { return 250.0f; }
+  // How many decisions it stays turned to a noise it faces.
+  virtual int32_t NoiseFaceFrames() const { return 4; }
+  // Whether it turns to an explosion (not while it searches).
+  virtual bool FacesExplosion() const { return state != STATE_SEARCH; }
+  // The state in which a death cry only turns it; in any other it goes to look.
+  virtual int32_t RestingState() const { return STATE_PATROL; }
+
   // Ids read from a saved record, turned into pointers by LinkAfterLoad.
   int32_t savedTargetId = -1;
   int32_t savedNoiseSourceId = -1;

@@ -11,7 +11,7 @@
 namespace {
 
 Sound* CreatureSound(const char* name) {
-  return game->soundCache ? game->soundCache->Get(std::string(name), 1) : nullptr;
+  return game->soundCache ? game->soundCache->Get(std::string(name), SOUND_GROUP_CREATURES) : nullptr;
 }
 
 bool Finite(float v) {
@@ -71,10 +71,10 @@ int32_t Creature::BlockedSides() const {
   const Level& level = *game->level;
   const float x = position.x, y = position.y;
   int32_t mask = 0;
-  if (!(level.TileFlagsAt(TileOf(Vec2(x + 8, y))) & TILE_WALKABLE)) mask |= 4;
-  if (!(level.TileFlagsAt(TileOf(Vec2(x - 8, y))) & TILE_WALKABLE)) mask |= 2;
-  if (!(level.TileFlagsAt(TileOf(Vec2(x, y - 8))) & TILE_WALKABLE)) mask |= 1;
-  if (!(level.TileFlagsAt(TileOf(Vec2(x, y + 8))) & TILE_WALKABLE)) mask |= 8;
+  if (!(level.TileFlagsAt(TileOf(Vec2(x + 8, y))) & TILE_WALKABLE)) mask |= BLOCKED_RIGHT;
+  if (!(level.TileFlagsAt(TileOf(Vec2(x - 8, y))) & TILE_WALKABLE)) mask |= BLOCKED_LEFT;
+  if (!(level.TileFlagsAt(TileOf(Vec2(x, y - 8))) & TILE_WALKABLE)) mask |= BLOCKED_UP;
+  if (!(level.TileFlagsAt(TileOf(Vec2(x, y + 8))) & TILE_WALKABLE)) mask |= BLOCKED_DOWN;
   return mask;
 }
 
@@ -84,8 +84,8 @@ int32_t Creature::IsBlocked() const {
 
 void Creature::PushOut(const Vec2& before) {
   int32_t m = BlockedSides();
-  float dy = (m & 1) ? 1.0f : (m & 8) ? -1.0f : 0.0f;
-  float dx = (m & 2) ? 1.0f : (m & 4) ? -1.0f : 0.0f;
+  float dy = (m & BLOCKED_UP) ? 1.0f : (m & BLOCKED_DOWN) ? -1.0f : 0.0f;
+  float dx = (m & BLOCKED_LEFT) ? 1.0f : (m & BLOCKED_RIGHT) ? -1.0f : 0.0f;
   for (int step = 0; step < kMaxPushOutSteps; ++step) {
     position += Vec2(dx, dy);
     if (!IsBlocked()) return;

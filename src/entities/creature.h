@@ -23,6 +23,8 @@ enum CreatureFlags : uint32_t {
   SILENCER_FITTED = 64,  // mirrors the pistol's silencer
 };
 
+// The bits of BlockedSides: the sides, on screen, with a wall next to the creature.
+enum BlockedSide : int32_t { BLOCKED_UP = 1, BLOCKED_LEFT = 2, BLOCKED_RIGHT = 4, BLOCKED_DOWN = 8 };
 // Which side a noise comes from.
 enum Side : int32_t { SIDE_NONE = 0, SIDE_PLAYER = 1, SIDE_ENEMY = 2 };
 
@@ -60,6 +62,7 @@ class Creature {
   // A sideways step, to the right of the facing for positive distances.
   void Strafe(float distance);
   int32_t IsBlocked() const;
+  // The sides on which a wall lies 8 pixels away (BlockedSide bits).
   int32_t BlockedSides() const;
   // Slides out of the wall that the last step went into, pixel by pixel on the blocked axes. Bounded: a
   // creature that cannot get out within a few pixels is put back where the step started.

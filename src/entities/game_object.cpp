@@ -7,12 +7,12 @@
 #include "gfx/sprite.h"
 #include "level/level.h"
 
-Effect::Effect(Sprite* sprite, const Vec2& centre, int32_t frameDelay)
-    : delayLeft(frameDelay),
-      frameDelay(frameDelay),
-      corner(centre.x - float(sprite ? sprite->width / 2 : 0),
-             centre.y - float(sprite ? sprite->height / 2 : 0)),
-      sprite(sprite) {}
+Effect::Effect(Sprite* picture, const Vec2& centre, int32_t delay)
+    : delayLeft(delay),
+      frameDelay(delay),
+      corner(centre.x - float(picture ? picture->width / 2 : 0),
+             centre.y - float(picture ? picture->height / 2 : 0)),
+      sprite(picture) {}
 
 int32_t Effect::Run(uint16_t* pixels, int pitch, int height) {
   if (!sprite) return 0;

@@ -5,28 +5,17 @@
 #include <limits>
 #include <string>
 
+#include "entities/entity_sound.h"
 #include "entities/player.h"
 #include "level/level.h"
 #include "sound/sound.h"
+#include "util/field_io.h"
 #include "weapons/weapon.h"
 
 namespace {
 
-Sound* FetchSound(const char* name, int32_t group) {
-  return game->soundCache ? game->soundCache->Get(std::string(name), group) : nullptr;
-}
-
-void PlaySound(Sound* sound) {
-  if (sound) sound->Play(0);
-}
-
 float Angle(const Vec2& from, const Vec2& to) {
   return float(AngleTo(from, to));
-}
-
-// One source alarms a listener at most once in 30 ticks.
-bool RepeatsLastNoise(const NoiseEvent& last, const NoiseEvent& event) {
-  return event.source && event.source == last.source && event.time - last.time <= 30u;
 }
 
 // Turn towards the target, shoot once it is nearly in line, and creep forward all the while.
@@ -91,26 +80,8 @@ void GuardTerrorist::TakeDamage(float amount, Creature* source) {
   AiCreature::TakeDamage(amount, source);
 }
 
-void GuardTerrorist::LookForPlayer() {
-  target = SeePlayer();
-  if (!target) return;
+void GuardTerrorist::LeavePost() {
   if (state == STATE_GUARD_POST) RecordPost();
-  DropPath();
-  state = STATE_ATTACK;
-  targetPosition = target->position;
-  if (lastAlarmTick == 0) PlaySound(alarmSound);
-  lastAlarmTick = std::max(game->gameTicks, 1u);  // 0 means never
-  Shout(350.0f, NOISE_ALARM);                     // a guard's shout carries further
-}
-
-void GuardTerrorist::FaceNoise(float a, int32_t count) {
-  if (state == STATE_GUARD_POST) RecordPost();
-  FaceTo(a, count);
-}
-
-void GuardTerrorist::LeavePostAndSearch(const Vec2& p) {
-  if (state == STATE_GUARD_POST) RecordPost();
-  SearchAt(p);
 }
 
 void GuardTerrorist::DropPath() {
@@ -170,55 +141,46 @@ void GuardTerrorist::Act() {
   }
 }
 
-void GuardTerrorist::Hear(const NoiseEvent& event) {
-  if (!Alive() || state == STATE_ATTACK || RepeatsLastNoise(lastNoise, event)) return;
-  float towards = Angle(position, event.position);
-  if (event.type == NOISE_EXPLOSION) {
-    FaceNoise(towards, 6);
-  } else if (event.side != SIDE_ENEMY) {
-    Level* level = game->level.get();
-    if (level && level->LineOfSight(position, event.position, TILE_TRANSPARENT))
-      FaceNoise(towards, 6);
-    else
-      LeavePostAndSearch(event.position);
-  } else if (event.type == NOISE_ALARM) {
-    if (auto* alarmed = dynamic_cast<AiCreature*>(event.source)) LeavePostAndSearch(alarmed->targetPosition);
-  } else if (event.type == NOISE_DEATH_CRY) {
-    if (state == STATE_GUARD_POST)
-      FaceNoise(towards, 6);
-    else
-      LeavePostAndSearch(event.position);
-  }
-  lastNoise = event;
+namespace {
+
+// What a guard adds to an AI creature's record, in file order.
+struct GuardRecord {
+  float postAngle = 0.0f, headingError = 0.0f;
+  TilePos post;
+};
+
+template <class Io, class Record>
+void GuardFields(Io& io, Record& r) {
+  io.F32(r.postAngle);
+  io.F32(r.headingError);
+  io.Pad(4);
+  io.I32(r.post.y);
+  io.I32(r.post.x);
 }
+
+}  // namespace
 
 bool GuardTerrorist::Load(ByteReader& in) {
   if (!AiCreature::Load(in)) return false;
-  float angleAtPost = 0.0f, error = 0.0f;
-  TilePos tile;
-  in.F32(angleAtPost);
-  in.F32(error);
-  in.Skip(4);
-  in.I32(tile.y);
-  in.I32(tile.x);
+  GuardRecord r;
+  FieldReader io(in);
+  GuardFields(io, r);
   // Angles the turning arithmetic can digest: finite and not absurdly large.
   const float limit = 100000.0f;
-  if (!in.Ok() || !std::isfinite(angleAtPost) || !std::isfinite(error) || std::fabs(angleAtPost) > limit ||
-      std::fabs(error) > limit)
+  if (!in.Ok() || !std::isfinite(r.postAngle) || !std::isfinite(r.headingError) ||
+      std::fabs(r.postAngle) > limit || std::fabs(r.headingError) > limit)
     return false;
-  postAngle = angleAtPost;
-  headingError = error;
-  post = tile;
+  postAngle = r.postAngle;
+  headingError = r.headingError;
+  post = r.post;
   return true;
 }
 
 void GuardTerrorist::Save(ByteWriter& out) const {
   AiCreature::Save(out);
-  out.F32(postAngle);
-  out.F32(headingError);
-  out.U32(0);
-  out.I32(post.y);
-  out.I32(post.x);
+  const GuardRecord r{postAngle, headingError, post};
+  FieldWriter io(out);
+  GuardFields(io, r);
 }
 
 // ---- Boss ----
@@ -345,7 +307,7 @@ Hostage::Hostage() {
   state = STATE_PATROL;
   SetSprite("gfx\\hostage1.spr");
   wantedAngle = 0.0f;
-  cheerSound = FetchSound("sound\\yippie2.wav", 2);
+  cheerSound = FetchSound("sound\\yippie2.wav", SOUND_GROUP_EFFECTS);
 }
 
 void Hostage::Think() {

@@ -37,18 +37,23 @@ class GuardTerrorist : public AiCreature {
   void Save(ByteWriter& out) const override;
   // Records the post when a shot from the player drives the guard from it.
   void TakeDamage(float amount, Creature* source) override;
-  void Hear(const NoiseEvent& event) override;
   void DropPath() override;
   void Act() override;
   void Think() override;
-  void LookForPlayer() override;
-  virtual void FaceNoise(float a, int32_t count);
-  void LeavePostAndSearch(const Vec2& p);
   void RecordPost();
 
   float headingError = 0.0f;
   float postAngle = 0.0f;
   TilePos post;
+
+ protected:
+  // Notes the post when the guard leaves it; its shout carries further, it faces a noise longer, turns
+  // to an explosion even while searching and stands at its post where others patrol.
+  void LeavePost() override;
+  float AlarmRadius() const override { return 350.0f; }
+  int32_t NoiseFaceFrames() const override { return 6; }
+  bool FacesExplosion() const override { return true; }
+  int32_t RestingState() const override { return STATE_GUARD_POST; }
 
  private:
   int32_t kind_;

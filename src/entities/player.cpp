@@ -20,7 +20,7 @@ Player::Player() {
     crosshair2 = game->gameSprites->Get(std::string("gfx\\haircross2.spr"));
   }
   stepCount = 0;
-  if (game->soundCache) stepSound = game->soundCache->Get(std::string("sound\\step.wav"), 0);
+  if (game->soundCache) stepSound = game->soundCache->Get(std::string("sound\\step.wav"), SOUND_GROUP_PLAYER);
 }
 
 void Player::Turn(float delta) {

@@ -12,7 +12,8 @@ CreditsScreen::CreditsScreen() {
     background = game->menuSprites->Get(std::string("menu\\menu_bg.spr"));
     titleSprite = game->menuSprites->Get(std::string("menu\\credits_large.spr"));
   }
-  if (game->soundCache) beep = game->soundCache->Get(std::string("sound\\short_beep.wav"), 3);
+  if (game->soundCache)
+    beep = game->soundCache->Get(std::string("sound\\short_beep.wav"), SOUND_GROUP_INTERFACE);
   std::optional<std::vector<uint8_t>> bytes = ReadWholeFile("menu\\credits.dat");
   if (bytes) {
     textSize = int32_t(bytes->size()) + 1;

@@ -6,6 +6,7 @@
 #include "app/game_globals.h"
 #include "gfx/colour.h"
 #include "gfx/font.h"
+#include "platform/virtual_keys.h"
 #include "sound/sound.h"
 
 PdaMessageBox::PdaMessageBox(const char* message)
@@ -18,7 +19,8 @@ PdaMessageBox::PdaMessageBox(const char* message)
   text[n] = 0;
   age = 0;
   if (game->soundCache)
-    if (Sound* beep = game->soundCache->Get(std::string("sound\\beep.wav"), 3)) beep->Play(0);
+    if (Sound* beep = game->soundCache->Get(std::string("sound\\beep.wav"), SOUND_GROUP_INTERFACE))
+      beep->Play(0);
 }
 
 void PdaMessageBox::Draw(uint16_t* pixels, int pitch, int clipHeight) {
@@ -32,5 +34,5 @@ void PdaMessageBox::Draw(uint16_t* pixels, int pitch, int clipHeight) {
 }
 
 int32_t PdaMessageBox::KeyKeepsOpen(int vk) const {
-  return (vk == 13 || vk == 118) ? 0 : 1;
+  return (vk == VK_RETURN || vk == VK_F7) ? 0 : 1;
 }

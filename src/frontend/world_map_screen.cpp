@@ -142,8 +142,8 @@ WorldMapScreen::WorldMapScreen() {
   green = PackColour(0, 200, 0);
   red = PackColour(255, 0, 0);
   if (game->soundCache) {
-    beep = game->soundCache->Get(std::string("sound\\beep.wav"), 3);
-    lowBeep = game->soundCache->Get(std::string("sound\\lowbeep.wav"), 3);
+    beep = game->soundCache->Get(std::string("sound\\beep.wav"), SOUND_GROUP_INTERFACE);
+    lowBeep = game->soundCache->Get(std::string("sound\\lowbeep.wav"), SOUND_GROUP_INTERFACE);
   }
   // The campaign is over once every mission of the list has failed or been accomplished. (Status
   // bytes beyond the list belong to no mission and stay locked for ever, so they do not count.)

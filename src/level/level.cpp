@@ -150,7 +150,7 @@ void AirStrike::SilenceJet() {
 void AirStrike::ResetState() {
   SilenceJet();
   jet.reset();
-  state = 0;
+  state = STRIKE_WAITING;
   lastAimPoint = Vec2();
   stillFrames = 0;
   jetPosition = Vec2();
@@ -164,14 +164,15 @@ Level::Level() {
   // draw the same random numbers.
   idum = game->host ? -int32_t(app::GameCalendarSeconds() & 0x7FFFFFFF) : -1;
   SetRandomSeedWord(&idum);
-  for (int vk : {8, 13, 27, 32}) keyEnabled[vk] = 1;
-  for (int vk = 49; vk <= 56; ++vk) keyEnabled[vk] = 1;
-  for (int vk = 65; vk <= 90; ++vk) keyEnabled[vk] = 1;
-  for (int vk = 97; vk <= 122; ++vk) keyEnabled[vk] = 1;
+  for (int vk : {VK_BACK, VK_RETURN, VK_ESCAPE, VK_SPACE}) keyEnabled[vk] = 1;
+  for (int vk = '1'; vk <= '8'; ++vk) keyEnabled[vk] = 1;
+  for (int vk = 'A'; vk <= 'Z'; ++vk) keyEnabled[vk] = 1;
+  // The keypad's 1..9 and operators and F1..F11: the free camera's toggle and quick save and load.
+  for (int vk = VK_NUMPAD1; vk <= VK_F11; ++vk) keyEnabled[vk] = 1;
   keyEnabled[VK_PRIOR] = keyEnabled[VK_NEXT] = 1;  // the previous and next weapon
   if (game->soundCache) {
-    explosionSound = game->soundCache->Get(std::string("sound\\explode.wav"), 2);
-    gasSound = game->soundCache->Get(std::string("sound\\gas2.wav"), 2);
+    explosionSound = game->soundCache->Get(std::string("sound\\explode.wav"), SOUND_GROUP_EFFECTS);
+    gasSound = game->soundCache->Get(std::string("sound\\gas2.wav"), SOUND_GROUP_EFFECTS);
   }
   digits = std::make_unique<Sprite>();
   digits->Load("gfx\\digits.spr");
@@ -284,13 +285,13 @@ void Level::AddMessage(const char* text) {
 
 void Level::UpdateCamera() {
   if (freeCamera) {
-    if (game->keyDown[100])
+    if (game->keyDown[VK_NUMPAD4])
       camera.x -= 10.0f;
-    else if (game->keyDown[102])
+    else if (game->keyDown[VK_NUMPAD6])
       camera.x += 10.0f;
-    if (game->keyDown[104])
+    if (game->keyDown[VK_NUMPAD8])
       camera.y -= 10.0f;
-    else if (game->keyDown[98])
+    else if (game->keyDown[VK_NUMPAD2])
       camera.y += 10.0f;
   } else if (player) {
     Vec2 wanted = player->position - Vec2(320.0f, 240.0f);
@@ -391,11 +392,13 @@ void Level::DrawMessages(uint16_t* pixels, int pitch) {
 }
 
 bool Level::FireHeld() const {
-  return game->keyDown[VK_CONTROL] || ((game->options & OPTION_MOUSE) && (game->mouseButtons & 1u));
+  return game->keyDown[VK_CONTROL] ||
+         ((game->options & OPTION_MOUSE) && (game->mouseButtons & platform::MOUSE_LEFT));
 }
 
 bool Level::RunHeld() const {
-  return game->keyDown[VK_TAB] || ((game->options & OPTION_MOUSE) && (game->mouseButtons & 2u));
+  return game->keyDown[VK_TAB] ||
+         ((game->options & OPTION_MOUSE) && (game->mouseButtons & platform::MOUSE_RIGHT));
 }
 
 void Level::CycleWeapon(int steps) {
@@ -429,24 +432,24 @@ void Level::SteerPlayer() {
       if (diff < -0.5f) player->Turn(diff > -turn ? diff : -turn);
     }
   }
-  if (key[37]) {
-    if (key[18])
+  if (key[VK_LEFT]) {
+    if (key[VK_MENU])
       player->SideStep(-1.5f);
-    else if (key[16])
+    else if (key[VK_SHIFT])
       player->Turn(-4.5f);
     else
       player->Turn(-9.0f);
   }
-  if (key[39]) {
-    if (key[18])
+  if (key[VK_RIGHT]) {
+    if (key[VK_MENU])
       player->SideStep(1.5f);
-    else if (key[16])
+    else if (key[VK_SHIFT])
       player->Turn(4.5f);
     else
       player->Turn(9.0f);
   }
-  if (key[38]) player->MoveForward(RunHeld() ? 3.0f : 2.0f);
-  if (key[40]) player->MoveForward(-2.0f);
+  if (key[VK_UP]) player->MoveForward(RunHeld() ? 3.0f : 2.0f);
+  if (key[VK_DOWN]) player->MoveForward(-2.0f);
   if (FireHeld()) player->FireWeapon();
 }
 

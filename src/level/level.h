@@ -89,11 +89,15 @@ struct Bomb {
   int32_t fuse = 0;
 };
 
+// The air strike's course: waiting for the zone to be marked long enough, the jet over the map, the
+// jet gone (the last bombs may still be falling).
+enum AirStrikeState : int32_t { STRIKE_WAITING = 0, STRIKE_JET_FLYING = 1, STRIKE_JET_GONE = 2 };
+
 struct AirStrike {
   Sound* jetSound = nullptr;
   Sprite* explosionSprite = nullptr;
   std::unique_ptr<Sprite> jet;
-  int32_t state = 0;  // 0 waiting for the designation, 1 jet flying, 2 jet gone
+  int32_t state = STRIKE_WAITING;
   Vec2 lastAimPoint;
   int32_t stillFrames = 0;
   Vec2 jetPosition;

@@ -39,38 +39,38 @@ int Level::OnKey(int vk) {
     }
     return 1;
   }
-  if (vk == 27) {
+  if (vk == VK_ESCAPE) {
     std::snprintf(game->pendingMenuScript, sizeof(game->pendingMenuScript), "%s", "menu\\ingame.mnu");
     return 1;
   }
   if (consoleOpen) {
-    if (vk == 13) {
+    if (vk == VK_RETURN) {
       consoleText[consoleLength] = 0;
       consoleLength = 0;
       consoleOpen = 0;
       RunConsole();
-    } else if (vk == 8) {
+    } else if (vk == VK_BACK) {
       if (consoleLength > 0) --consoleLength;
     } else if (consoleLength < 79) {
       consoleText[consoleLength++] = char(vk & 255);
     }
     return 1;
   }
-  if (vk >= 49 && vk <= 56) {
+  if (vk >= '1' && vk <= '8') {
     if (player) player->CreateWeapon(uint32_t(kSlotOfWeaponKey[vk - '1']));
     return 1;
   }
   switch (vk) {
-    case 8:
+    case VK_BACK:
       consoleOpen = 1;
       break;
-    case 82:  // R
+    case 'R':
       if (player) player->Reload();
       break;
-    case 106:  // keypad *
+    case VK_MULTIPLY:  // keypad *
       freeCamera = freeCamera ? 0 : 1;
       break;
-    case 88:  // X
+    case 'X':
       if (player)
         if (const char* message = player->ToggleSilencer()) AddMessage(message);
       break;
@@ -104,8 +104,8 @@ void Level::RunConsole() {
       game->cheatFlags ^= cheat.bit;
     } else if (std::strcmp(cheat.code, "SILVERMAPLE") == 0) {
       if (player) {
-        player->equipment.owned[6] = 1;
-        player->CreateWeapon(6);
+        player->equipment.owned[SLOT_PHASER] = 1;
+        player->CreateWeapon(SLOT_PHASER);
         AddMessage("sie haben jetzt zorbek's phaser! (taste 8)");
       }
     } else {

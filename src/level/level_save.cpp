@@ -12,6 +12,7 @@
 #include "math/random.h"
 #include "platform/files.h"
 #include "sound/sound.h"
+#include "util/field_io.h"
 #include "weapons/explosives.h"
 #include "weapons/weapon.h"
 
@@ -28,40 +29,34 @@ bool Finite(float v) {
   return std::isfinite(v);
 }
 
-void WriteAirStrike(ByteWriter& out, const AirStrike& s) {
-  out.I32(s.state);
-  out.F32(s.lastAimPoint.x);
-  out.F32(s.lastAimPoint.y);
-  out.I32(s.stillFrames);
-  out.F32(s.jetPosition.x);
-  out.F32(s.jetPosition.y);
-  out.F32(s.jetVelocity.x);
-  out.F32(s.jetVelocity.y);
-  out.I32(s.jetFrames);
-  for (const Bomb& b : s.bombs) {
-    out.I32(b.active);
-    out.F32(b.position.x);
-    out.F32(b.position.y);
-    out.I32(b.fuse);
+// The air strike's record, in file order.
+template <class Io, class Strike>
+void AirStrikeFields(Io& io, Strike& s) {
+  io.I32(s.state);
+  io.F32(s.lastAimPoint.x);
+  io.F32(s.lastAimPoint.y);
+  io.I32(s.stillFrames);
+  io.F32(s.jetPosition.x);
+  io.F32(s.jetPosition.y);
+  io.F32(s.jetVelocity.x);
+  io.F32(s.jetVelocity.y);
+  io.I32(s.jetFrames);
+  for (auto& b : s.bombs) {
+    io.I32(b.active);
+    io.F32(b.position.x);
+    io.F32(b.position.y);
+    io.I32(b.fuse);
   }
 }
 
+void WriteAirStrike(ByteWriter& out, const AirStrike& s) {
+  FieldWriter io(out);
+  AirStrikeFields(io, s);
+}
+
 bool ReadAirStrike(ByteReader& in, AirStrike& s) {
-  in.I32(s.state);
-  in.F32(s.lastAimPoint.x);
-  in.F32(s.lastAimPoint.y);
-  in.I32(s.stillFrames);
-  in.F32(s.jetPosition.x);
-  in.F32(s.jetPosition.y);
-  in.F32(s.jetVelocity.x);
-  in.F32(s.jetVelocity.y);
-  in.I32(s.jetFrames);
-  for (Bomb& b : s.bombs) {
-    in.I32(b.active);
-    in.F32(b.position.x);
-    in.F32(b.position.y);
-    in.I32(b.fuse);
-  }
+  FieldReader io(in);
+  AirStrikeFields(io, s);
   return in.Ok();
 }
 
@@ -117,9 +112,9 @@ bool Level::QuickLoadFromBytes(const std::vector<uint8_t>& bytes) {
   game->level = std::move(scratch);
   Level& fresh = *game->level;
   uint32_t ticks = 0;
-  int32_t mission = 0;
+  int32_t missionIndex = 0;
   const bool ok =
-      fresh.Load(map) && fresh.ReadSavedState(in, ticks, mission) && fresh.SavedStateIsPlausible();
+      fresh.Load(map) && fresh.ReadSavedState(in, ticks, missionIndex) && fresh.SavedStateIsPlausible();
   scratch = std::move(game->level);
   game->level = std::move(running);
   if (!ok) {
@@ -135,19 +130,19 @@ bool Level::QuickLoadFromBytes(const std::vector<uint8_t>& bytes) {
   if (scratch->airStrike.jetSound) scratch->airStrike.jetSound->Stop();
   scratch.reset();
   game->gameTicks = ticks;
-  game->currentMission = mission;
-  if (airStrike.state == 1 || airStrike.state == 2) FetchAirStrikeMedia();
-  if (airStrike.state == 1 && airStrike.jetSound) airStrike.jetSound->Play(1);
+  game->currentMission = missionIndex;
+  if (airStrike.state == STRIKE_JET_FLYING || airStrike.state == STRIKE_JET_GONE) FetchAirStrikeMedia();
+  if (airStrike.state == STRIKE_JET_FLYING && airStrike.jetSound) airStrike.jetSound->Play(1);
   return true;
 }
 
-bool Level::ReadSavedState(ByteReader& in, uint32_t& ticks, int32_t& mission) {
+bool Level::ReadSavedState(ByteReader& in, uint32_t& ticks, int32_t& missionIndex) {
   uint32_t creatureCount = 0, projectileCount = 0;
   int32_t freeCam = 0;
   float cx = 0.0f, cy = 0.0f;
   AirStrike strike;
   in.U32(ticks);
-  in.I32(mission);
+  in.I32(missionIndex);
   in.F32(cx);
   in.F32(cy);
   in.I32(freeCam);
@@ -155,7 +150,7 @@ bool Level::ReadSavedState(ByteReader& in, uint32_t& ticks, int32_t& mission) {
   in.U32(creatureCount);
   in.U32(projectileCount);
   if (!in.Ok() || !Finite(cx) || !Finite(cy) || (freeCam != 0 && freeCam != 1)) return false;
-  if (mission < 0 || mission >= 30) return false;
+  if (missionIndex < 0 || missionIndex >= 30) return false;
   // Every record takes at least a few bytes: counts beyond what is left are a broken file.
   if (creatureCount > in.Remaining() / 4 || projectileCount > in.Remaining() / 4) return false;
   camera = Vec2(cx, cy);
@@ -192,8 +187,8 @@ bool Level::SavedStateIsPlausible() const {
   };
 
   const AirStrike& s = airStrike;
-  if (s.state < 0 || s.state > 2 || s.stillFrames < 0 || s.stillFrames > kStillFramesToStrike ||
-      s.jetFrames < 0 || s.jetFrames > 1000000)
+  if (s.state < STRIKE_WAITING || s.state > STRIKE_JET_GONE || s.stillFrames < 0 ||
+      s.stillFrames > kStillFramesToStrike || s.jetFrames < 0 || s.jetFrames > 1000000)
     return false;
   if (!Finite(s.lastAimPoint.x) || !Finite(s.lastAimPoint.y) || !speedOk(s.jetVelocity)) return false;
   if (!Finite(s.jetPosition.x) || !Finite(s.jetPosition.y) || std::fabs(s.jetPosition.x) > 1e6f ||
@@ -251,5 +246,6 @@ void Level::FetchAirStrikeMedia() {
   if (jet) s.jet = Sprite::Rotated(*jet, 180.0f);
   s.explosionSprite =
       game->gameSprites ? game->gameSprites->Get(std::string("gfx\\anim\\largeexp.spr")) : nullptr;
-  s.jetSound = game->soundCache ? game->soundCache->Get(std::string("sound\\jet.wav"), 0) : nullptr;
+  s.jetSound =
+      game->soundCache ? game->soundCache->Get(std::string("sound\\jet.wav"), SOUND_GROUP_PLAYER) : nullptr;
 }

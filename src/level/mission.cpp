@@ -94,7 +94,7 @@ void Level::LayRubble(float bombY) {
 
 void Level::StartAirStrike() {
   AirStrike& s = airStrike;
-  s.state = 1;
+  s.state = STRIKE_JET_FLYING;
   FetchAirStrikeMedia();
   if (s.jetSound) s.jetSound->Play(1);
   // Over the middle of the zone, from above the map (the map load keeps the zone on the grid).
@@ -106,9 +106,10 @@ void Level::StartAirStrike() {
 
 void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
   AirStrike& s = airStrike;
-  if (s.state == 0) {
+  if (s.state == STRIKE_WAITING) {
     auto* designator = player ? dynamic_cast<TargetDesignator*>(player->weapon.get()) : nullptr;
-    if (player && player->animId == 5 && designator && designator->on && PointInZone(player->aimPoint)) {
+    if (player && player->animId == SLOT_DESIGNATOR && designator && designator->on &&
+        PointInZone(player->aimPoint)) {
       if (player->aimPoint == s.lastAimPoint) {
         s.stillFrames += 1;
       } else {
@@ -120,7 +121,7 @@ void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
     }
     if (s.stillFrames >= 150) StartAirStrike();
   }
-  if (s.state == 1) {
+  if (s.state == STRIKE_JET_FLYING) {
     int32_t w = s.jet ? s.jet->width : 0, h = s.jet ? s.jet->height : 0;
     int32_t x = RoundToInt(s.jetPosition.x - float(w) / 2 - camera.x);
     int32_t y = RoundToInt(s.jetPosition.y - float(h) / 2 - camera.y);
@@ -137,12 +138,12 @@ void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
     s.jetPosition += s.jetVelocity;
     s.jetFrames += 1;
     if (x >= (columns + 5) * 32 || y >= (rows + 5) * 32) {
-      s.state = 2;
+      s.state = STRIKE_JET_GONE;
       if (s.jetSound) s.jetSound->Stop();
     }
   }
   bool anyActive = false;
-  if (s.state == 1 || s.state == 2) {
+  if (s.state == STRIKE_JET_FLYING || s.state == STRIKE_JET_GONE) {
     for (Bomb& b : s.bombs) {
       if (!b.active) continue;
       anyActive = true;
@@ -154,6 +155,6 @@ void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
       }
     }
   }
-  if (result == RESULT_RUNNING && player && player->Alive() && s.state == 2 && !anyActive)
+  if (result == RESULT_RUNNING && player && player->Alive() && s.state == STRIKE_JET_GONE && !anyActive)
     EndMission(kStrikeDone, RESULT_ACCOMPLISHED);
 }

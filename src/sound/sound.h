@@ -25,6 +25,15 @@ struct WaveData {
 bool ReadWave(const char* name, WaveData& out);
 bool ParseWave(std::vector<uint8_t> bytes, WaveData& out);
 
+// The groups of the sound cache. A file loaded in two groups is two sounds, so the agent's shots and
+// everyone else's do not cut each other off.
+enum SoundCacheGroup : int32_t {
+  SOUND_GROUP_PLAYER = 0,     // the agent, its weapons and the jet it calls in
+  SOUND_GROUP_CREATURES = 1,  // everyone else and their weapons
+  SOUND_GROUP_EFFECTS = 2,    // explosions, tear gas, the freed hostage's cheer
+  SOUND_GROUP_INTERFACE = 3,  // the beeps of the message box, the world map and the credits
+};
+
 class Sound {
  public:
   Sound() = default;

@@ -4,6 +4,7 @@
 
 #include "entities/creature.h"
 #include "gfx/sprite.h"
+#include "util/field_io.h"
 #include "weapons/projectiles.h"
 #include "weapons/weapon_util.h"
 
@@ -37,7 +38,7 @@ std::unique_ptr<Sprite> TurnedRocket(float angle) {
 
 }  // namespace
 
-RocketLauncher::RocketLauncher(Creature* owner) : Weapon(owner) {
+RocketLauncher::RocketLauncher(Creature* holder) : Weapon(holder) {
   nextUseTick = Now() + 30;
   stock = owner ? owner->AmmoFor(SLOT_ROCKET_LAUNCHER) : nullptr;
   fireSound = FetchSound("sound\\rlauncher.wav");
@@ -55,7 +56,7 @@ int32_t RocketLauncher::Use() {
   return 1;
 }
 
-GrenadeThrower::GrenadeThrower(Creature* owner) : Weapon(owner) {
+GrenadeThrower::GrenadeThrower(Creature* holder) : Weapon(holder) {
   nextUseTick = Now() + 10;
   stock = owner ? owner->AmmoFor(SLOT_GRENADES) : nullptr;
 }
@@ -104,9 +105,29 @@ Rocket::Rocket(Creature* shooter) {
   image = TurnedRocket(shooter->angle);
 }
 
+namespace {
+
+// The rocket's and the grenade's parts of their records, in file order, read and written straight from
+// and into the object.
+template <class Io, class R>
+void RocketFields(Io& io, R& rocket) {
+  io.I32(rocket.flightSteps);
+}
+
+template <class Io, class G>
+void GrenadeFields(Io& io, G& grenade) {
+  io.I32(grenade.animationFrame);
+  io.F32(grenade.targetPoint.x);
+  io.F32(grenade.targetPoint.y);
+}
+
+}  // namespace
+
 bool Rocket::Load(ByteReader& in) {
   if (!GameObject::Load(in)) return false;
-  if (!in.I32(flightSteps)) return false;
+  FieldReader io(in);
+  RocketFields(io, *this);
+  if (!in.Ok()) return false;
   // The record holds no angle: the picture is turned to the direction of flight.
   double angle = AngleTo(0.0f, 0.0f, velocity.x, velocity.y);
   if (!(angle >= 0.0 && angle < 360.0)) angle = 0.0;  // standing still, or nonsense from the file
@@ -116,7 +137,8 @@ bool Rocket::Load(ByteReader& in) {
 
 void Rocket::Save(ByteWriter& out) const {
   GameObject::Save(out);
-  out.I32(flightSteps);
+  FieldWriter io(out);
+  RocketFields(io, *this);
 }
 
 int32_t Rocket::Update() {
@@ -158,18 +180,16 @@ Grenade::Grenade(Creature* thrower, float angle, float distance) : Grenade() {
 
 bool Grenade::Load(ByteReader& in) {
   if (!GameObject::Load(in)) return false;
-  in.I32(animationFrame);
-  in.F32(targetPoint.x);
-  in.F32(targetPoint.y);
+  FieldReader io(in);
+  GrenadeFields(io, *this);
   if (!in.Ok()) return false;
   return std::isfinite(targetPoint.x) && std::isfinite(targetPoint.y);
 }
 
 void Grenade::Save(ByteWriter& out) const {
   GameObject::Save(out);
-  out.I32(animationFrame);
-  out.F32(targetPoint.x);
-  out.F32(targetPoint.y);
+  FieldWriter io(out);
+  GrenadeFields(io, *this);
 }
 
 int32_t Grenade::Update() {

@@ -27,7 +27,7 @@ void Noise(Creature* source, float radius) {
 
 }  // namespace
 
-Pistol::Pistol(Creature* owner) : Weapon(owner) {
+Pistol::Pistol(Creature* holder) : Weapon(holder) {
   nextUseTick = Now() + 10;
   silencedSound = FetchSound("sound\\handgun_silenced3.wav");
   emptySound = FetchSound("sound\\empty_click3.wav");
@@ -51,7 +51,7 @@ int32_t Pistol::Use() {
   return 1;
 }
 
-MachineGun::MachineGun(Creature* owner) : Weapon(owner) {
+MachineGun::MachineGun(Creature* holder) : Weapon(holder) {
   nextUseTick = Now() + 3;
   stock = owner ? owner->AmmoFor(SLOT_MACHINE_GUN) : nullptr;
   emptySound = FetchSound("sound\\empty_click3.wav");
@@ -68,7 +68,7 @@ int32_t MachineGun::Use() {
   return 1;
 }
 
-Knife::Knife(Creature* owner) : Weapon(owner) {
+Knife::Knife(Creature* holder) : Weapon(holder) {
   stabSound = FetchSound("sound\\swoosh2.wav");
 }
 
@@ -82,7 +82,7 @@ int32_t Knife::Use() {
   return 1;
 }
 
-SniperRifle::SniperRifle(Creature* owner) : Weapon(owner) {
+SniperRifle::SniperRifle(Creature* holder) : Weapon(holder) {
   nextUseTick = Now() + 30;
   impactSprite = GameSprite("gfx\\splat.spr");
   emptySound = FetchSound("sound\\empty_click3.wav");
@@ -111,7 +111,7 @@ int32_t SniperRifle::Use() {
   return 1;
 }
 
-TargetDesignator::TargetDesignator(Creature* owner) : Weapon(owner) {}
+TargetDesignator::TargetDesignator(Creature* holder) : Weapon(holder) {}
 
 int32_t TargetDesignator::Use() {
   if (!owner || Now() < nextUseTick) return 0;
@@ -120,7 +120,7 @@ int32_t TargetDesignator::Use() {
   return 0;
 }
 
-Phaser::Phaser(Creature* owner) : Weapon(owner) {
+Phaser::Phaser(Creature* holder) : Weapon(holder) {
   nextUseTick = Now() + 10;
   fireSound = FetchSound("sound\\lasergun.wav");
 }

@@ -6,7 +6,7 @@
 #include "weapons/weapon_util.h"
 
 int32_t Weapon::SoundGroup() const {
-  return (owner && owner->IsPlayer()) ? 0 : 1;
+  return (owner && owner->IsPlayer()) ? SOUND_GROUP_PLAYER : SOUND_GROUP_CREATURES;
 }
 
 Sound* Weapon::FetchSound(const char* name) const {

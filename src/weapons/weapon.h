@@ -23,7 +23,7 @@ enum WeaponSlot : int32_t {
 
 class Weapon {
  public:
-  explicit Weapon(Creature* owner) : owner(owner) {}
+  explicit Weapon(Creature* holder) : owner(holder) {}
   virtual ~Weapon() = default;
   virtual int32_t MagazineSize() const { return 0; }
   virtual int32_t WeaponSlot() const { return -1; }
@@ -34,7 +34,7 @@ class Weapon {
   Creature* owner;
 
  protected:
-  // The sound cache group of the owner's weapon sounds: 0 for the player, 1 for everyone else.
+  // The sound cache group of the owner's weapon sounds: the player's or everyone else's.
   int32_t SoundGroup() const;
   Sound* FetchSound(const char* name) const;
   // The check at the start of every firearm shot: with rounds, takes one (unless the unlimited

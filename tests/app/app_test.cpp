@@ -15,6 +15,7 @@
 #include "gfx/sprite_cache.h"
 #include "level/level.h"
 #include "platform/files.h"
+#include "platform/virtual_keys.h"
 
 namespace {
 
@@ -173,11 +174,11 @@ TEST_F(AppTest, KeysReachTheScreenOfTheModeWithTheFullCode) {
   auto* map = new RecordingScreen;
   game->worldMap.reset(map);
   game->gameMode = MODE_WORLD_MAP;
-  backend->host->PushKeyDown(256 + 65);
+  backend->host->PushKeyDown(256 + 'A');
   RunFrames(1);
-  EXPECT_EQ(game->keyDown[65], 1);
+  EXPECT_EQ(game->keyDown['A'], 1);
   ASSERT_EQ(map->keys.size(), 1u);
-  EXPECT_EQ(map->keys[0], 256 + 65);
+  EXPECT_EQ(map->keys[0], 256 + 'A');
   game->gameMode = 42;  // no screen: the frame only flips
   int flips = backend->display->flips;
   RunFrames(1);
@@ -199,14 +200,14 @@ TEST_F(AppTest, AnInactiveGameDrawsNothingButHandlesKeys) {
   EXPECT_EQ(backend->host->waits, waits + 50);
   EXPECT_EQ(backend->host->lastWaitMs, platform::Host::kWaitForever);
   EXPECT_EQ(backend->host->clock, clock);
-  backend->host->PushKeyDown(13);
+  backend->host->PushKeyDown(VK_RETURN);
   app::RunPass(code);
   EXPECT_EQ(game->gameMode, MODE_MAIN_MENU);
-  game->keyDown[18] = 1;
+  game->keyDown[VK_MENU] = 1;
   backend->host->altDown = false;
   backend->host->Push({platform::EventType::Activate, 0, true, 0});
   app::RunPass(code);
-  EXPECT_EQ(game->keyDown[18], 0);  // Alt released while away does not stay stuck
+  EXPECT_EQ(game->keyDown[VK_MENU], 0);  // Alt released while away does not stay stuck
 }
 
 TEST_F(AppTest, APlayerDeathReturnsToAFreshMainMenu) {

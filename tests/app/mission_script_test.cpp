@@ -158,7 +158,7 @@ TEST_F(MissionScriptTest, TheHostageFollowsThePlayerIntoTheZone) {
   std::string json = dir.File("rescue.json");
   // The player starts facing down: walking forward leads south into the zone.
   ASSERT_EQ(Run(m, {"down UP", "wait 120", "up UP", "wait 260", "dump " + json}), 0);
-  EXPECT_EQ(L().creatures[0]->state, 1);
+  EXPECT_EQ(L().creatures[0]->state, STATE_ATTACK);
   EXPECT_EQ(L().result, RESULT_ACCOMPLISHED);
   EXPECT_NE(ReadText(json).find("sie haben die geisel gerettet!"), std::string::npos);
 }
@@ -193,7 +193,7 @@ TEST_F(MissionScriptTest, AStillDesignatorBringsTheJetAndItsBombs) {
                     "wait 300"}),
             0);
   EXPECT_NE(ReadText(json).find("\"airStrike\":{\"state\":1"), std::string::npos) << ReadText(json);
-  EXPECT_EQ(L().airStrike.state, 2);
+  EXPECT_EQ(L().airStrike.state, STRIKE_JET_GONE);
   EXPECT_EQ(L().result, RESULT_ACCOMPLISHED);
   for (int col = 8; col <= 12; ++col) EXPECT_TRUE(L().TileFlagsAt(TilePos(col, 16)) & TILE_RUBBLE);
 }

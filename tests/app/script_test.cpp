@@ -9,6 +9,7 @@
 #include "app/game_globals.h"
 #include "fixtures/fixtures.h"
 #include "platform/files.h"
+#include "platform/virtual_keys.h"
 
 namespace {
 
@@ -25,11 +26,11 @@ class ScriptTest : public GameTest {
 
 TEST_F(ScriptTest, KeyNamesAndCodes) {
   EXPECT_EQ(ParseVirtualKey("13"), 13);
-  EXPECT_EQ(ParseVirtualKey("enter"), 13);
-  EXPECT_EQ(ParseVirtualKey("A"), 65);
-  EXPECT_EQ(ParseVirtualKey("F7"), 118);
-  EXPECT_EQ(ParseVirtualKey("NUM8"), 104);
-  EXPECT_EQ(ParseVirtualKey("DIGIT3"), 51);
+  EXPECT_EQ(ParseVirtualKey("enter"), VK_RETURN);
+  EXPECT_EQ(ParseVirtualKey("A"), 'A');
+  EXPECT_EQ(ParseVirtualKey("F7"), VK_F7);
+  EXPECT_EQ(ParseVirtualKey("NUM8"), VK_NUMPAD8);
+  EXPECT_EQ(ParseVirtualKey("DIGIT3"), '3');
   EXPECT_EQ(ParseVirtualKey("F13"), -1);
   EXPECT_EQ(ParseVirtualKey("what"), -1);
   EXPECT_EQ(ParseVirtualKey("-3"), -1);

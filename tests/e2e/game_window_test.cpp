@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(E2e, E2eQuit,
                              OptionsCase{"FirstStart", std::nullopt, "\x07\0\0\0"s},
                              // The player's own choice survives a start and an end.
                              OptionsCase{"OptionsKept", "\x02\0\0\0"s, "\x02\0\0\0"s}),
-                         [](const ::testing::TestParamInfo<OptionsCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<OptionsCase>& c) { return c.param.name; });
 
 TEST_F(E2eGame, MissionFromTheCommandLineWalksOnUpAndFiresOnCtrl) {
   const std::vector<std::string> mission = {"--map", "hafentor", "--loadout", "full"};

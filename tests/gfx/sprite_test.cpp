@@ -130,14 +130,14 @@ TEST_F(SpriteTest, ClippingCutsAtEveryEdge) {
             }
           }
           // Exactly the surface's own pixels, so one pixel too many is a write out of bounds.
-          std::vector<uint16_t> dst(size_t(pitch) * 480, background);
+          std::vector<uint16_t> got(size_t(pitch) * 480, background);
           if (mode == kOpaque || mode == kTransparent)
-            sprite.Draw(dst.data(), x, y, pitch, 480, 0);
+            sprite.Draw(got.data(), x, y, pitch, 480, 0);
           else
-            sprite.DrawShadow(dst.data(), x, y, pitch, 480, 0, mode == kDarkShadow ? 1 : 0);
-          if (dst == want) continue;
+            sprite.DrawShadow(got.data(), x, y, pitch, 480, 0, mode == kDarkShadow ? 1 : 0);
+          if (got == want) continue;
           size_t i = 0;
-          while (dst[i] == want[i]) ++i;
+          while (got[i] == want[i]) ++i;
           ADD_FAILURE() << "mode " << mode << " at (" << x << "," << y << ") pitch " << pitch
                         << ": first wrong pixel (" << i % size_t(pitch) << "," << i / size_t(pitch) << ")";
         }

@@ -28,27 +28,27 @@ class CommandsTest : public LevelTest {
     for (char c : text) level().OnKey(c >= 'a' && c <= 'z' ? c - 32 : c);
   }
   void Console(const std::string& text) {
-    level().OnKey(8);
+    level().OnKey(VK_BACK);
     Type(text);
-    level().OnKey(13);
+    level().OnKey(VK_RETURN);
   }
 };
 
 TEST_F(CommandsTest, NumberKeysPickOwnedSlots) {
   ASSERT_TRUE(Load(Yard()));
   Player& p = *level().player;
-  p.equipment.owned[2] = p.equipment.owned[7] = 1;  // as in a new campaign
+  p.equipment.owned[SLOT_KNIFE] = p.equipment.owned[SLOT_GRENADES] = 1;  // as in a new campaign
   level().OnKey('1');
-  EXPECT_EQ(p.animId, 2);  // the knife is always owned
+  EXPECT_EQ(p.animId, SLOT_KNIFE);  // the knife is always owned
   level().OnKey('3');
-  EXPECT_EQ(p.animId, 2);  // the machine gun is not
-  p.equipment.owned[1] = 1;
+  EXPECT_EQ(p.animId, SLOT_KNIFE);  // the machine gun is not
+  p.equipment.owned[SLOT_MACHINE_GUN] = 1;
   level().OnKey('3');
-  EXPECT_EQ(p.animId, 1);
+  EXPECT_EQ(p.animId, SLOT_MACHINE_GUN);
   level().OnKey('6');
-  EXPECT_EQ(p.animId, 7);
+  EXPECT_EQ(p.animId, SLOT_GRENADES);
   level().OnKey('7');  // the designator only in air-strike missions
-  EXPECT_EQ(p.animId, 7);
+  EXPECT_EQ(p.animId, SLOT_GRENADES);
   // With every slot owned each key picks its own slot.
   for (int& owned : p.equipment.owned) owned = 1;
   const int slotOfKey[8] = {2, 0, 1, 3, 4, 7, 5, 6};
@@ -85,9 +85,9 @@ TEST_F(CommandsTest, LettersOutsideTheConsoleDoNothingButRAndX) {
   EXPECT_EQ(level().consoleOpen, 0);
   // X fits the silencer only with the pistol in hand and one bought; R reloads.
   Player& p = *level().player;
-  p.equipment.owned[0] = p.equipment.owned[2] = 1;
-  p.equipment.ammo[0] = {2, 3};
-  ASSERT_EQ(p.CreateWeapon(0), 1);
+  p.equipment.owned[SLOT_PISTOL] = p.equipment.owned[SLOT_KNIFE] = 1;
+  p.equipment.ammo[SLOT_PISTOL] = {2, 3};
+  ASSERT_EQ(p.CreateWeapon(SLOT_PISTOL), 1);
   level().OnKey('X');
   EXPECT_EQ(level().messages[0].active, 0);  // none bought: nothing, not even a message
   p.equipment.accessoryBits = 2;
@@ -141,16 +141,16 @@ TEST_F(CommandsTest, CheatsToggleAndCountAfterUpperCasing) {
   Console("BRICKOWLET");
   EXPECT_EQ(game->cheatFlags, 0u);
   // Keypad keys and F1..F11 put bytes 97..122 into the text, which upper-case to letters.
-  level().OnKey(8);
+  level().OnKey(VK_BACK);
   for (char c : std::string("paperlantern")) level().OnKey(c);
-  level().OnKey(13);
+  level().OnKey(VK_RETURN);
   EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE));
   Console("QUIETORANGEFOX");
   EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE | CHEAT_DEBUG_OVERLAY));
   Console("LFBFYJMOOPMSMARVWIHJGYFQYY");
   EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE | CHEAT_DEBUG_OVERLAY | CHEAT_UNLIMITED_AMMO));
   Console("SILVERMAPLE");
-  EXPECT_EQ(level().player->animId, 6);
+  EXPECT_EQ(level().player->animId, SLOT_PHASER);
   EXPECT_STREQ(level().messages[0].text, "SIE HABEN JETZT ZORBEK'S PHASER! (TASTE 8)");
   Console("NOTHING");
   EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE | CHEAT_DEBUG_OVERLAY | CHEAT_UNLIMITED_AMMO));
@@ -158,16 +158,16 @@ TEST_F(CommandsTest, CheatsToggleAndCountAfterUpperCasing) {
 
 TEST_F(CommandsTest, TheConsoleHoldsSeventyNineCharactersAndBackspace) {
   ASSERT_TRUE(Load(Yard()));
-  level().OnKey(8);
+  level().OnKey(VK_BACK);
   for (int i = 0; i < 100; ++i) level().OnKey('A');
   EXPECT_EQ(level().consoleLength, 79);
-  level().OnKey(8);
+  level().OnKey(VK_BACK);
   EXPECT_EQ(level().consoleLength, 78);
-  level().OnKey(27);  // Escape opens the in-game menu and leaves the console as it is
+  level().OnKey(VK_ESCAPE);  // Escape opens the in-game menu and leaves the console as it is
   EXPECT_STREQ(game->pendingMenuScript, "menu\\ingame.mnu");
   EXPECT_EQ(level().consoleOpen, 1);
   EXPECT_EQ(level().consoleLength, 78);
-  level().OnKey(13);
+  level().OnKey(VK_RETURN);
   EXPECT_EQ(level().consoleOpen, 0);
   EXPECT_EQ(level().consoleLength, 0);
 }
@@ -227,11 +227,11 @@ TEST_F(CommandsTest, TheFreeCameraFollowsTheKeypad) {
   MapSpec m = Yard();
   m.rows.assign(40, std::string(60, '.'));
   ASSERT_TRUE(Load(m));
-  level().OnKey(106);
+  level().OnKey(VK_MULTIPLY);
   EXPECT_EQ(level().freeCamera, 1);
   Vec2 at = level().camera;
-  game->keyDown[102] = 1;
-  game->keyDown[98] = 1;
+  game->keyDown[VK_NUMPAD6] = 1;
+  game->keyDown[VK_NUMPAD2] = 1;
   level().UpdateCamera();
   EXPECT_EQ(level().camera, at + Vec2(10, 10));
 }

@@ -254,19 +254,19 @@ TEST_F(FrameTest, HeldKeysSteerThePlayer) {
   ASSERT_TRUE(Load(Big()));
   Player& p = *level().player;
   float a = p.angle;
-  game->keyDown[39] = 1;
+  game->keyDown[VK_RIGHT] = 1;
   Frames(1);
   EXPECT_FLOAT_EQ(p.angle, a + 9.0f);
-  game->keyDown[16] = 1;
+  game->keyDown[VK_SHIFT] = 1;
   Frames(1);
   EXPECT_FLOAT_EQ(p.angle, a + 13.5f);
-  game->keyDown[16] = 0;
-  game->keyDown[18] = 1;
+  game->keyDown[VK_SHIFT] = 0;
+  game->keyDown[VK_MENU] = 1;
   Vec2 at = p.position;
   Frames(1);
   EXPECT_FLOAT_EQ(p.angle, a + 13.5f);
   EXPECT_NE(p.position, at);
-  game->keyDown[39] = game->keyDown[18] = 0;
+  game->keyDown[VK_RIGHT] = game->keyDown[VK_MENU] = 0;
   EXPECT_EQ(game->gameTicks, 3u);
 
   // Every key and modifier on its own, facing right: the turn in degrees, the step along and across.

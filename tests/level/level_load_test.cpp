@@ -105,8 +105,8 @@ TEST_F(LevelLoadTest, AFileCutAnywhereIsRefusedAndTheFrameStillRuns) {
     EXPECT_TRUE(level().creatures.empty());
   }
   Frames(3);  // a cleared Level draws and counts frames without a player
-  level().OnKey(49);
-  level().OnKey(82);
+  level().OnKey('1');
+  level().OnKey('R');
   files::PutMemoryFile("maps\\whole.map", bytes);
   EXPECT_TRUE(level().Load("maps\\whole.map"));
 }

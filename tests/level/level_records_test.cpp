@@ -32,8 +32,8 @@ TEST_F(RecordsTest, CreaturesBulletsAndBodiesComeBackWhereTheyWere) {
   l.creatures[1]->TakeDamage(100, l.player.get());  // a body
   l.creatures[0]->target = l.player.get();
   l.creatures[0]->position = Vec2(300.5f, 111.25f);
-  l.player->equipment.owned[1] = 1;
-  l.player->equipment.ammo[1].rounds = 20;
+  l.player->equipment.owned[SLOT_MACHINE_GUN] = 1;
+  l.player->equipment.ammo[SLOT_MACHINE_GUN].rounds = 20;
   l.player->CreateWeapon(1);
   l.AddProjectile(std::make_unique<MachineGunBullet>(l.player.get()));
   l.AddProjectile(std::make_unique<PistolBullet>(l.creatures[0].get()));
@@ -57,7 +57,7 @@ TEST_F(RecordsTest, CreaturesBulletsAndBodiesComeBackWhereTheyWere) {
   EXPECT_FALSE(fresh.creatures[1]->Alive());
   EXPECT_EQ(fresh.creatures[1]->KindTag(), 5);
   EXPECT_EQ(fresh.target, fresh.creatures[0].get());
-  EXPECT_EQ(fresh.player->animId, 1);
+  EXPECT_EQ(fresh.player->animId, SLOT_MACHINE_GUN);
   ASSERT_EQ(fresh.projectiles.size(), 2u);
   EXPECT_EQ(fresh.projectiles[0]->TypeTag(), TYPE_MACHINE_GUN_BULLET);
   EXPECT_EQ(fresh.projectiles[0]->position, Vec2(200, 150));

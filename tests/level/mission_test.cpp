@@ -9,6 +9,7 @@
 #include "gfx/colour.h"
 #include "gfx/font.h"
 #include "level/level.h"
+#include "platform/virtual_keys.h"
 #include "weapons/firearms.h"
 
 namespace {
@@ -124,13 +125,13 @@ TEST_F(MissionTest, ThePdaBoxTakesEnterOrF7AndIgnoresOtherKeys) {
   ASSERT_TRUE(Load(Arena(GOAL_ELIMINATE_ALL)));
   level().EndMission("sie haben es geschafft", RESULT_ACCOMPLISHED);
   level().OnKey('1');
-  level().OnKey(27);
+  level().OnKey(VK_ESCAPE);
   EXPECT_TRUE(level().HasMessageBox());
   EXPECT_EQ(game->pendingMenuScript[0], 0);
-  level().OnKey(13);
+  level().OnKey(VK_RETURN);
   EXPECT_FALSE(level().HasMessageBox());
   level().EndMission("x", RESULT_ACCOMPLISHED);
-  level().OnKey(118);
+  level().OnKey(VK_F7);
   EXPECT_FALSE(level().HasMessageBox());
 }
 
@@ -178,8 +179,8 @@ class AirStrikeTest : public MissionTest {
     m.zoneBottom = 14;
     ASSERT_TRUE(Load(m));
     Player& p = *level().player;
-    ASSERT_EQ(p.equipment.owned[5], 1);
-    ASSERT_EQ(p.CreateWeapon(5), 1);
+    ASSERT_EQ(p.equipment.owned[SLOT_DESIGNATOR], 1);
+    ASSERT_EQ(p.CreateWeapon(SLOT_DESIGNATOR), 1);
     static_cast<TargetDesignator*>(p.weapon.get())->on = 1;
     p.angle = 0.0f;
   }
@@ -202,11 +203,11 @@ TEST_F(AirStrikeTest, AStillAimPointFor150FramesBringsTheJet) {
   EXPECT_EQ(l.airStrike.stillFrames, 0);
   Frames(149);
   EXPECT_EQ(l.airStrike.stillFrames, 149);
-  EXPECT_EQ(l.airStrike.state, 0);
+  EXPECT_EQ(l.airStrike.state, STRIKE_WAITING);
   EXPECT_EQ(l.airStrike.jet, nullptr);
   Frames(1);
   EXPECT_EQ(l.airStrike.stillFrames, 150);
-  EXPECT_EQ(l.airStrike.state, 1);
+  EXPECT_EQ(l.airStrike.state, STRIKE_JET_FLYING);
   EXPECT_NE(l.airStrike.jet, nullptr);
   EXPECT_EQ(l.airStrike.jetPosition.x, (10 + 12 + 1) * 16.0f);
   // It appears 200 pixels above the map and has flown its first 8 pixels in the same frame.
@@ -224,7 +225,7 @@ TEST_F(AirStrikeTest, BombsFallEveryFourFramesLayRubbleAndTheMissionWaitsForTheL
   witness.position = Vec2(368.0f + 90.0f, 280.0f);
   witness.health = 1000.0f;
   Frames(151);
-  ASSERT_EQ(l.airStrike.state, 1);
+  ASSERT_EQ(l.airStrike.state, STRIKE_JET_FLYING);
   ASSERT_EQ(l.camera.y, 160.0f);
   int jetGoneAt = -1;
   int maxActive = 0, armed = 0;
@@ -241,10 +242,10 @@ TEST_F(AirStrikeTest, BombsFallEveryFourFramesLayRubbleAndTheMissionWaitsForTheL
       }
     }
     if (active > maxActive) maxActive = active;
-    if (jetGoneAt < 0 && l.airStrike.state == 2) jetGoneAt = l.airStrike.jetFrames;
+    if (jetGoneAt < 0 && l.airStrike.state == STRIKE_JET_GONE) jetGoneAt = l.airStrike.jetFrames;
     if (active > 0) lastActive = f;
     if (l.result != RESULT_RUNNING) {
-      EXPECT_EQ(l.airStrike.state, 2);
+      EXPECT_EQ(l.airStrike.state, STRIKE_JET_GONE);
       EXPECT_GT(f, lastActive);  // success only after the last bomb went off
     }
   }
@@ -276,7 +277,7 @@ TEST_F(AirStrikeTest, TheJetFallsSilentWhenItsMissionGoesAway) {
     SCOPED_TRACE(row.name);
     LoadStrike();
     Frames(151);
-    ASSERT_EQ(level().airStrike.state, 1);
+    ASSERT_EQ(level().airStrike.state, STRIKE_JET_FLYING);
     int jet = 0;  // the buffer that plays in a loop
     for (const auto& call : *soundDevice.log)
       if (call.kind == platform::headless::SoundCall::Play && call.loop) jet = call.buffer;

@@ -273,7 +273,7 @@ TEST_F(QuickSaveTest, DamagedSavesAreRefusedWholeAndTheMissionGoesOn) {
   ASSERT_EQ(at.boundaries.back(), good.size());
   // The Level that every refused load must leave untouched: some frames on from the save.
   Frames(7);
-  const std::string running = Dump(level());
+  const std::string runningDump = Dump(level());
   const uint32_t ticks = game->gameTicks;
   const int32_t mission = game->currentMission;
   const int32_t seed = level().idum;
@@ -328,7 +328,7 @@ TEST_F(QuickSaveTest, DamagedSavesAreRefusedWholeAndTheMissionGoesOn) {
   for (const Case& c : cases) {
     EXPECT_FALSE(level().QuickLoadFromBytes(c.bytes)) << c.what;
     ASSERT_NE(game->level, nullptr) << c.what;
-    EXPECT_EQ(Dump(level()), running) << c.what;
+    EXPECT_EQ(Dump(level()), runningDump) << c.what;
     EXPECT_EQ(game->gameTicks, ticks) << c.what;
     EXPECT_EQ(game->currentMission, mission) << c.what;
     EXPECT_EQ(level().idum, seed) << c.what;

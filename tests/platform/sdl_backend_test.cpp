@@ -167,10 +167,14 @@ TEST_F(SdlBackend, WindowDisplayAndEventsOnTheDummyDriver) {
     int code;
   };
   const Expected expected[] = {
-      {EventType::Quit, 0, false, 3},         {EventType::KeyDown, 104, false, 0},
-      {EventType::KeyDown, 104, false, 0},    {EventType::KeyUp, 104, false, 0},
-      {EventType::KeyDown, VK_F11, false, 0}, {EventType::Activate, 0, false, 0},
-      {EventType::Activate, 0, true, 0},      {EventType::Close, 0, false, 0},
+      {EventType::Quit, 0, false, 3},
+      {EventType::KeyDown, VK_NUMPAD8, false, 0},
+      {EventType::KeyDown, VK_NUMPAD8, false, 0},
+      {EventType::KeyUp, VK_NUMPAD8, false, 0},
+      {EventType::KeyDown, VK_F11, false, 0},
+      {EventType::Activate, 0, false, 0},
+      {EventType::Activate, 0, true, 0},
+      {EventType::Close, 0, false, 0},
   };
   for (const Expected& want : expected) {
     ASSERT_TRUE(NextEvent(*host, event));
@@ -187,7 +191,7 @@ TEST_F(SdlBackend, WindowDisplayAndEventsOnTheDummyDriver) {
   host->WaitEvent(10000);
   ASSERT_TRUE(NextEvent(*host, event));
   EXPECT_EQ(event.type, EventType::KeyDown);
-  EXPECT_EQ(event.key, 32);
+  EXPECT_EQ(event.key, VK_SPACE);
 
   // Waiting without a timeout, as the game does while its window is in the background, ends when an
   // event comes.
@@ -199,7 +203,7 @@ TEST_F(SdlBackend, WindowDisplayAndEventsOnTheDummyDriver) {
   host->WaitEvent(Host::kWaitForever);
   later.join();
   ASSERT_TRUE(NextEvent(*host, event));
-  EXPECT_EQ(event.key, 13);
+  EXPECT_EQ(event.key, VK_RETURN);
 
   // A reset renderer makes the display lost until it is restored; flipping in between is harmless.
   SDL_Event reset{};

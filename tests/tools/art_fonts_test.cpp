@@ -88,7 +88,7 @@ TEST_P(FontStripTest, MarkersMatchTheCharacterList) {
 INSTANTIATE_TEST_SUITE_P(Fonts, FontStripTest,
                          ::testing::Values(FontCase{"small", content::art::SmallFontSpec(), 25},
                                            FontCase{"tiny", content::art::TinyFontSpec(), 12}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // The fixed style of the shop and the world map leaves the fonts this much room.
 TEST(FontStrip, TextFitsTheFixedLayout) {

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Figures, FigureTest,
                                            FigureCase{"terrorist2", Figure::TERRORIST2, {1}, 3},
                                            FigureCase{"boss", Figure::BOSS, {0, 1, 2}, 3},
                                            FigureCase{"hostage", Figure::HOSTAGE, {0}, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // A guard of the second kind keeps the first terrorist's attack range, so the two must agree.
 TEST(Figures, BothTerroristsHaveTheSameFrames) {

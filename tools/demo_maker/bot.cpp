@@ -590,7 +590,7 @@ Controls Bot::Decide() {
   };
 
   const bool strike = level.mission.goal == GOAL_AIR_STRIKE;
-  const bool designating = strike && level.airStrike.state == 0 && strikePhase_ >= 1;
+  const bool designating = strike && level.airStrike.state == STRIKE_WAITING && strikePhase_ >= 1;
   // The knife for an enemy that has not noticed the agent, while nobody else has either.
   Creature* stab = nullptr;
   Vec2 stabGoal;
@@ -644,7 +644,7 @@ Controls Bot::Decide() {
     }
   }
 
-  if (strike && level.airStrike.state == 0) {
+  if (strike && level.airStrike.state == STRIKE_WAITING) {
     if (!haveSpot_ && !DesignationSpot(level)) return finish();
     const Vec2 at = TileCentre(spot_);
     if (strikePhase_ == 0) {
