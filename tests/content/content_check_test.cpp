@@ -12,8 +12,8 @@
 #include <sstream>
 #include <tuple>
 
-#include "campaign/map_rules.h"
-#include "campaign/map_source.h"
+#include "content/campaign/map_rules.h"
+#include "content/campaign/map_source.h"
 #include "entities/ai_creature.h"
 #include "entities/kinds.h"
 #include "entities/player.h"

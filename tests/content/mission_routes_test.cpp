@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/app.h"
-#include "campaign/mission_report.h"
-#include "campaign/unseen_route.h"
-#include "common/pack.h"
+#include "content/campaign/mission_report.h"
+#include "content/campaign/unseen_route.h"
+#include "content/common/pack.h"
 #include "entities/ai_creature.h"
 #include "entities/kinds.h"
 #include "entities/path_search.h"

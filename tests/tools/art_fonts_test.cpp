@@ -2,7 +2,7 @@
 // the glyphs in order, so the markers, the widths and the character list must agree exactly.
 #include <gtest/gtest.h>
 
-#include "art/fonts.h"
+#include "content/art/fonts.h"
 
 namespace {
 

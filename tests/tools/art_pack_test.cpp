@@ -10,10 +10,10 @@
 #include <map>
 #include <sstream>
 
-#include "art/art.h"
-#include "art/figures.h"
-#include "art/tiles.h"
-#include "common/pack.h"
+#include "content/art/art.h"
+#include "content/art/figures.h"
+#include "content/art/tiles.h"
+#include "content/common/pack.h"
 
 #ifndef QUARZEL_CONTENT_DIR
 #define QUARZEL_CONTENT_DIR "content"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "campaign/mission_list.h"
-#include "campaign/text_1252.h"
+#include "content/campaign/mission_list.h"
+#include "content/campaign/text_1252.h"
 
 namespace {
 

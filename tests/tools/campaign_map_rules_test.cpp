@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/map_rules.h"
+#include "content/campaign/map_rules.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/map_source.h"
+#include "content/campaign/map_source.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/campaign.h"
+#include "content/campaign/campaign.h"
 
 #ifdef QUARZEL_CONTENT_DIR
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "campaign/mission_report.h"
-#include "campaign/unseen_route.h"
+#include "content/campaign/mission_report.h"
+#include "content/campaign/unseen_route.h"
 
 namespace {
 

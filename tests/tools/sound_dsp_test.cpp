@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "sound/dsp.h"
-#include "sound/effects.h"
-#include "sound/filters.h"
-#include "sound/speech.h"
-#include "sound/wave_io.h"
+#include "content/sound/dsp.h"
+#include "content/sound/effects.h"
+#include "content/sound/filters.h"
+#include "content/sound/speech.h"
+#include "content/sound/wave_io.h"
 
 namespace {
 

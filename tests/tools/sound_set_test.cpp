@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "sound/designs.h"
-#include "sound/sound_set.h"
+#include "content/sound/designs.h"
+#include "content/sound/sound_set.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "art/figures.h"
-#include "common/pack.h"
+#include "content/art/figures.h"
+#include "content/common/pack.h"
 #include "sprtool/sprtool_lib.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "art/art.h"
-#include "art/icon.h"
-#include "campaign/campaign.h"
-#include "campaign/mission_report.h"
-#include "common/pack.h"
-#include "sound/sound.h"
+#include "content/art/art.h"
+#include "content/art/icon.h"
+#include "content/campaign/campaign.h"
+#include "content/campaign/mission_report.h"
+#include "content/common/pack.h"
+#include "content/sound/sound.h"
 
 #ifndef QUARZEL_CONTENT_DIR
 #define QUARZEL_CONTENT_DIR "content"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/pack.h"
+#include "content/common/pack.h"
 
 namespace sprtool {
 

@@ -1,8 +1,8 @@
 // The art of the default pack; every picture is drawn in code, every letter comes from DejaVu.
-#include "art/art.h"
+#include "content/art/art.h"
 
-#include "art/fonts.h"
-#include "art/parts.h"
+#include "content/art/fonts.h"
+#include "content/art/parts.h"
 
 namespace content {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "common/pack.h"
+#include "content/common/pack.h"
 
 namespace content {
 // Every picture of the pack: fonts, menus, title, PDA, world map, tiles and tile sets, figures, effects;

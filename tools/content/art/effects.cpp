@@ -3,7 +3,7 @@
 // (smoke, gas, fading fire) is an ordered dither pattern: the game only has a colour key.
 #include <cmath>
 
-#include "art/parts.h"
+#include "content/art/parts.h"
 
 namespace content::art {
 

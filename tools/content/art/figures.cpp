@@ -2,13 +2,13 @@
 // every part is at least 2 px thick and everything stays within 15 px of the centre (corners are lost
 // when a frame turns). Light falls from the top left; each part is shaded on its own and the whole
 // figure gets a 1 px rim in a dark tone of its own colours.
-#include "art/figures.h"
+#include "content/art/figures.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "art/parts.h"
+#include "content/art/parts.h"
 
 namespace content::art {
 

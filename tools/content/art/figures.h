@@ -2,7 +2,7 @@
 // frame range per weapon slot (rest pose first, then the attack).
 #pragma once
 
-#include "common/pack.h"
+#include "content/common/pack.h"
 
 namespace content::art {
 

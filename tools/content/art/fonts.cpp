@@ -1,9 +1,9 @@
-#include "art/fonts.h"
+#include "content/art/fonts.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "art/text.h"
+#include "content/art/text.h"
 
 namespace content::art {
 

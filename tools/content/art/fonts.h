@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "art/raster.h"
-#include "common/pack.h"
+#include "content/art/raster.h"
+#include "content/common/pack.h"
 
 namespace content::art {
 

@@ -1,4 +1,4 @@
-#include "art/icon.h"
+#include "content/art/icon.h"
 
 #include <png.h>
 

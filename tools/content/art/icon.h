@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "art/raster.h"
+#include "content/art/raster.h"
 
 namespace content {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "art/parts.h"
+#include "content/art/parts.h"
 
 namespace content::art {
 

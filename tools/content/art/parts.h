@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "art/raster.h"
-#include "art/text.h"
-#include "common/pack.h"
+#include "content/art/raster.h"
+#include "content/art/text.h"
+#include "content/common/pack.h"
 
 namespace content::art {
 

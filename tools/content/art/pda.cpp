@@ -3,7 +3,7 @@
 // the blink picture is drawn, top-left (218, 388).
 #include <cmath>
 
-#include "art/parts.h"
+#include "content/art/parts.h"
 
 namespace content::art {
 

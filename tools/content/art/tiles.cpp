@@ -5,8 +5,8 @@
 #include <cmath>
 #include <functional>
 
-#include "art/parts.h"
-#include "art/tiles.h"
+#include "content/art/parts.h"
+#include "content/art/tiles.h"
 
 namespace content::art {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <deque>
 
-#include "art/parts.h"
+#include "content/art/parts.h"
 
 namespace content::art {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "art/parts.h"
+#include "content/art/parts.h"
 
 namespace content::art {
 

@@ -1,13 +1,13 @@
 // The campaign of the default pack: every text map of content/maps compiled into maps\*.map, the world
 // map's mission list, the credits and the missions' winning demos.
-#include "campaign/campaign.h"
+#include "content/campaign/campaign.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
-#include "campaign/map_source.h"
-#include "campaign/mission_list.h"
+#include "content/campaign/map_source.h"
+#include "content/campaign/mission_list.h"
 
 namespace content {
 

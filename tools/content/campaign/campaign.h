@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "common/pack.h"
+#include "content/common/pack.h"
 
 namespace content {
 // Compiles the text maps of `sources`/maps into .map files and writes the mission list, the credits and

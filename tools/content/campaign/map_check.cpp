@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <map>
 
-#include "campaign/map_source.h"
-#include "common/pack.h"
+#include "content/campaign/map_source.h"
+#include "content/common/pack.h"
 
 namespace content {
 

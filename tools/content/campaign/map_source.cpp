@@ -1,5 +1,5 @@
 // Parsing of the campaign's text maps.
-#include "campaign/map_source.h"
+#include "content/campaign/map_source.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "campaign/text_1252.h"
+#include "content/campaign/text_1252.h"
 
 namespace content {
 

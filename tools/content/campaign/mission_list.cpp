@@ -1,11 +1,11 @@
-#include "campaign/mission_list.h"
+#include "content/campaign/mission_list.h"
 
 #include <charconv>
 #include <set>
 #include <sstream>
 #include <string_view>
 
-#include "campaign/text_1252.h"
+#include "content/campaign/text_1252.h"
 
 namespace content {
 

@@ -1,13 +1,13 @@
 // The campaign report: enemies, unseen routes and affordable loadouts per mission.
-#include "campaign/mission_report.h"
+#include "content/campaign/mission_report.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
 
-#include "campaign/mission_list.h"
-#include "common/pack.h"
+#include "content/campaign/mission_list.h"
+#include "content/common/pack.h"
 
 namespace content {
 

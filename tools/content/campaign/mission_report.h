@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "campaign/map_source.h"
-#include "campaign/unseen_route.h"
+#include "content/campaign/map_source.h"
+#include "content/campaign/unseen_route.h"
 
 namespace content {
 

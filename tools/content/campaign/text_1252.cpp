@@ -1,4 +1,4 @@
-#include "campaign/text_1252.h"
+#include "content/campaign/text_1252.h"
 
 #include <cstdint>
 #include <cstdio>

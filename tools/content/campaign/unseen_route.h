@@ -20,7 +20,7 @@
 #include <queue>
 #include <vector>
 
-#include "campaign/map_rules.h"
+#include "content/campaign/map_rules.h"
 
 namespace maprules {
 

@@ -1,4 +1,4 @@
-#include "common/pack.h"
+#include "content/common/pack.h"
 
 #include <cstdio>
 #include <cstring>

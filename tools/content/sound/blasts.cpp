@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sound/design_kit.h"
-#include "sound/designs.h"
-#include "sound/effects.h"
+#include "content/sound/design_kit.h"
+#include "content/sound/designs.h"
+#include "content/sound/effects.h"
 
 namespace content::sound {
 

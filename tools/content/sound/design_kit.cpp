@@ -1,9 +1,9 @@
-#include "sound/design_kit.h"
+#include "content/sound/design_kit.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "sound/effects.h"
+#include "content/sound/effects.h"
 
 namespace content::sound {
 

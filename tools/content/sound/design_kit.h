@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "sound/dsp.h"
-#include "sound/filters.h"
+#include "content/sound/dsp.h"
+#include "content/sound/filters.h"
 
 namespace content::sound {
 

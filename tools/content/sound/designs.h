@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "sound/dsp.h"
+#include "content/sound/dsp.h"
 
 namespace content::sound {
 

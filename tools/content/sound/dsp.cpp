@@ -1,4 +1,4 @@
-#include "sound/dsp.h"
+#include "content/sound/dsp.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "sound/effects.h"
+#include "content/sound/effects.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "sound/filters.h"
+#include "content/sound/filters.h"
 
 namespace content::sound {
 

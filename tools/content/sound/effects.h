@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "sound/dsp.h"
+#include "content/sound/dsp.h"
 
 namespace content::sound {
 

@@ -1,4 +1,4 @@
-#include "sound/filters.h"
+#include "content/sound/filters.h"
 
 #include <algorithm>
 #include <cmath>

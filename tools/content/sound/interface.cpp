@@ -1,9 +1,9 @@
 // Interface sounds: soft, clean tones that sit under the game's sounds instead of competing with them.
 #include <cmath>
 
-#include "sound/designs.h"
-#include "sound/effects.h"
-#include "sound/filters.h"
+#include "content/sound/designs.h"
+#include "content/sound/effects.h"
+#include "content/sound/filters.h"
 
 namespace content::sound {
 

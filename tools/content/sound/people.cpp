@@ -2,11 +2,11 @@
 // synthesiser; the two words are spoken by espeak-ng and then re-pitched and roughened here.
 #include <cmath>
 
-#include "sound/design_kit.h"
-#include "sound/designs.h"
-#include "sound/effects.h"
-#include "sound/speech.h"
-#include "sound/voice_synth.h"
+#include "content/sound/design_kit.h"
+#include "content/sound/designs.h"
+#include "content/sound/effects.h"
+#include "content/sound/speech.h"
+#include "content/sound/voice_synth.h"
 
 namespace content::sound {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "common/pack.h"
+#include "content/common/pack.h"
 
 namespace content {
 // Every sound effect of the pack, synthesised.

@@ -1,10 +1,10 @@
-#include "sound/sound_set.h"
+#include "content/sound/sound_set.h"
 
 #include <cstdio>
 
-#include "sound/designs.h"
-#include "sound/sound.h"
-#include "sound/wave_io.h"
+#include "content/sound/designs.h"
+#include "content/sound/sound.h"
+#include "content/sound/wave_io.h"
 
 namespace content::sound {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/dsp.h"
+#include "content/sound/dsp.h"
 
 namespace content::sound {
 

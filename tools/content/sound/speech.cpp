@@ -1,4 +1,4 @@
-#include "sound/speech.h"
+#include "content/sound/speech.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,9 +12,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "common/pack.h"
-#include "sound/effects.h"
-#include "sound/wave_io.h"
+#include "content/common/pack.h"
+#include "content/sound/effects.h"
+#include "content/sound/wave_io.h"
 
 extern char** environ;
 

@@ -1,9 +1,9 @@
-#include "sound/voice_synth.h"
+#include "content/sound/voice_synth.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "sound/filters.h"
+#include "content/sound/filters.h"
 
 namespace content::sound {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "sound/dsp.h"
+#include "content/sound/dsp.h"
 
 namespace content::sound {
 

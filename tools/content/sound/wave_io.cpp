@@ -1,10 +1,10 @@
-#include "sound/wave_io.h"
+#include "content/sound/wave_io.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "common/pack.h"
+#include "content/common/pack.h"
 
 namespace content::sound {
 

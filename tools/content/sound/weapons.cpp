@@ -5,9 +5,9 @@
 // away over far walls.
 #include <cmath>
 
-#include "sound/design_kit.h"
-#include "sound/designs.h"
-#include "sound/effects.h"
+#include "content/sound/design_kit.h"
+#include "content/sound/designs.h"
+#include "content/sound/effects.h"
 
 namespace content::sound {
 
