@@ -5,17 +5,7 @@
 #include <memory>
 
 #include "entities/ai_creature.h"
-
-enum CreatureKind : int32_t {
-  KIND_TERRORIST1 = 0,
-  KIND_BOSS_MG = 1,
-  KIND_BOSS_PISTOL = 2,
-  KIND_BOSS_KNIFE = 3,
-  KIND_HOSTAGE = 4,
-  KIND_GUARD1 = 5,
-  KIND_TERRORIST2 = 6,
-  KIND_GUARD2 = 7,
-};
+#include "util/map_format.h"
 
 // The creature of a kind 0..7; null for any other number.
 std::unique_ptr<AiCreature> CreateCreature(int32_t kind);

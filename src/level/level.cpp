@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr size_t kPlacementBytes = 32;
-constexpr size_t kWaypointBytes = 40;
 constexpr size_t kTileTypeBytes = 40;
 // Larger maps than this are refused: their pixel sizes would not fit the game's numbers.
 constexpr int32_t kMaxMapSide = 4096;

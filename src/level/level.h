@@ -16,6 +16,7 @@
 #include "level/noise.h"
 #include "math/geometry.h"
 #include "util/byte_reader.h"
+#include "util/map_format.h"
 
 class JsonWriter;
 class Sound;
@@ -24,15 +25,6 @@ class Creature;
 class AiCreature;
 class Player;
 class PdaMessageBox;
-
-enum TileFlags : uint32_t { TILE_WALKABLE = 1, TILE_TRANSPARENT = 2, TILE_SOLID = 4, TILE_RUBBLE = 8 };
-
-enum MissionGoal : int32_t {
-  GOAL_ELIMINATE_ALL = 0,
-  GOAL_KILL_TARGET = 1,
-  GOAL_RESCUE_HOSTAGE = 2,
-  GOAL_AIR_STRIKE = 3,
-};
 
 enum MissionResult : int32_t {
   RESULT_RUNNING = 0,
@@ -58,7 +50,6 @@ struct MissionInfo {
   int32_t zoneBottom = 0;
   char briefing[2001] = {};
 };
-constexpr size_t kMissionInfoBytes = 2024;
 
 struct TileType {
   Sprite* sprite = nullptr;  // owned by the tile set's cache

@@ -13,12 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "util/map_format.h"
+
 namespace maprules {
 
-constexpr uint32_t TILE_WALKABLE = 1;
-constexpr uint32_t TILE_TRANSPARENT = 2;
-constexpr uint32_t TILE_SOLID = 4;
-constexpr uint32_t TILE_RUBBLE = 8;
+// The tile flags of the shared map format.
+using ::TILE_RUBBLE;
+using ::TILE_SOLID;
+using ::TILE_TRANSPARENT;
+using ::TILE_WALKABLE;
 
 constexpr int kTileTypeCount = 16;
 constexpr int kTileSize = 32;

@@ -8,29 +8,15 @@
 #include <vector>
 
 #include "content/campaign/map_rules.h"
+#include "util/map_format.h"
 
 namespace content {
 
-// Creature kinds of the .map format, by their source names.
-enum CreatureKind {
-  KIND_TERRORIST1 = 0,
-  KIND_BOSS_MG = 1,
-  KIND_BOSS_PISTOL = 2,
-  KIND_BOSS_KNIFE = 3,
-  KIND_HOSTAGE = 4,
-  KIND_GUARD1 = 5,
-  KIND_TERRORIST2 = 6,
-  KIND_GUARD2 = 7,
-};
+// Creature kinds (CreatureKind of the shared map format), by their source names.
 constexpr int kCreatureKindCount = 8;
 extern const char* const kCreatureKindNames[kCreatureKindCount];
 
-enum MissionGoal {
-  GOAL_ELIMINATE_ALL = 0,
-  GOAL_KILL_TARGET = 1,
-  GOAL_RESCUE_HOSTAGE = 2,
-  GOAL_AIR_STRIKE = 3,
-};
+// Mission goals (MissionGoal of the shared map format), by their source names.
 extern const char* const kGoalNames[4];
 
 // Layout limits.
@@ -44,10 +30,10 @@ constexpr size_t kMaxBriefingBytes = kBriefingField - 1;
 constexpr int kBriefingLineChars = 88;
 constexpr int kMaxBriefingLines = 6;
 
-constexpr size_t kMapHeaderSize = 124;
-constexpr size_t kPlacementSize = 32;
-constexpr size_t kMissionInfoSize = 2024;
-constexpr size_t kWaypointSize = 40;
+constexpr size_t kMapHeaderSize = kMapHeaderBytes;
+constexpr size_t kPlacementSize = kPlacementBytes;
+constexpr size_t kMissionInfoSize = kMissionInfoBytes;
+constexpr size_t kWaypointSize = kWaypointBytes;
 
 struct MapCreature {
   int kind = 0;
