@@ -34,8 +34,8 @@ std::vector<std::string> DataDirCandidates(const std::string& programDir, const 
     const size_t colon = list.find(':');
     const std::string_view entry = list.substr(0, colon);
     list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
-    // The base directory specification allows only absolute folders; a relative one would depend on
-    // wherever the game happens to be started.
+    // Only absolute folders count (as the desktop's own tools treat this list); a relative one would
+    // depend on wherever the game happens to be started.
     if (!entry.empty() && entry.front() == '/')
       add(std::string(entry) + (entry.back() == '/' ? "" : "/") + "quarzel");
   }
