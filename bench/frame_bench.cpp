@@ -29,7 +29,7 @@ struct LevelSetup {
     BuildRotationMaps();
     files::SetDataDir(QUARZEL_DATA_DIR);
     game->options = 7;
-    game->gameSprites = std::make_unique<SpriteCache>();
+    game->gameSprites = std::make_unique<SpriteCache>(game->colours);
     game->level = std::make_unique<Level>();
     ok = game->level->Load("maps\\raffinerie.map");
     game->cheatFlags = CHEAT_INVISIBLE | CHEAT_INVULNERABLE;  // nobody ends the run early
@@ -111,7 +111,7 @@ void BM_SpriteDrawKeyed(benchmark::State& state) {
   ResetGlobals();
   std::vector<uint8_t> file = FigureFile(1);
   Sprite s;
-  s.LoadFromMemory(file.data(), file.size());
+  s.LoadFromMemory(file.data(), file.size(), ColourLayout());
   std::vector<uint16_t> screen(640 * 480);
   int x = 0;
   for (auto _ : state) {
@@ -144,7 +144,7 @@ void BM_RotatedCopyFourFrames(benchmark::State& state) {
   BuildRotationMaps();
   std::vector<uint8_t> file = FigureFile(4);
   Sprite s;
-  s.LoadFromMemory(file.data(), file.size());
+  s.LoadFromMemory(file.data(), file.size(), ColourLayout());
   float angle = 0.5f;
   for (auto _ : state) {
     auto turned = Sprite::Rotated(s, angle);

@@ -31,7 +31,7 @@ struct SaveSetup {
     if (const char* d = mkdtemp(tmpl)) userDir = d;
     files::SetUserDir(userDir);
     game->options = OPTION_SOUND | OPTION_SHADOWS;
-    game->gameSprites = std::make_unique<SpriteCache>();
+    game->gameSprites = std::make_unique<SpriteCache>(game->colours);
     game->level = std::make_unique<Level>();
     ok = !userDir.empty() && game->level->Load("maps\\raffinerie.map");
     if (!ok) return;

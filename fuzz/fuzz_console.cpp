@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
        {"x.map", "menu\\x.map", "save\\x.map", "maps2\\x.map", "maps\\sub\\x.map", "menu\\maps\\x.map", "x"})
     files::PutMemoryFile(outside, Map(666));
   platform::headless::HeadlessDisplay display(640, false, true);
-  game->gameSprites = std::make_unique<SpriteCache>();
+  game->gameSprites = std::make_unique<SpriteCache>(game->colours);
   game->level = std::make_unique<Level>();
   if (!game->level->Load("maps\\start.map")) __builtin_trap();
   Level& l = *game->level;

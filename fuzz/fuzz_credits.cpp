@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::headless::HeadlessSoundDevice sound;
   game->soundDevice = &sound;
   game->options = OPTION_SOUND;
-  game->soundCache = std::make_unique<SoundCache>();
-  game->menuSprites = std::make_unique<SpriteCache>();
+  game->soundCache = std::make_unique<SoundCache>(GameSoundSettings());
+  game->menuSprites = std::make_unique<SpriteCache>(game->colours);
   game->smallFont = std::make_unique<Font>();
-  game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt");
+  game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt", game->colours);
   game->campaignFinished = size % 2;
   {
     CreditsScreen c;

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   files::PutMemoryFile("f.cnt", std::vector<uint8_t>(data + 1, data + 1 + cntSize));
   files::PutMemoryFile("f.spr", std::vector<uint8_t>(data + 1 + cntSize, data + size));
   Font f;
-  if (!f.Load("f.spr", "f.cnt")) return 0;
+  if (!f.Load("f.spr", "f.cnt", ColourLayout())) return 0;
   std::vector<uint16_t> screen(size_t(640) * 480);
   for (int c = 0; c < 256; ++c) {
     for (int32_t at : {-30, 0, 630}) {

@@ -58,10 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::headless::HeadlessDisplay display(640, false, true);
   platform::headless::HeadlessSoundDevice sound;
   game->soundDevice = &sound;
-  game->soundCache = std::make_unique<SoundCache>();
-  game->gameSprites = std::make_unique<SpriteCache>();
+  game->soundCache = std::make_unique<SoundCache>(GameSoundSettings());
+  game->gameSprites = std::make_unique<SpriteCache>(game->colours);
   game->tinyFont = std::make_unique<Font>();
-  game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt");
+  game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt", game->colours);
   game->options = OPTION_SOUND | OPTION_SHADOWS | (size % 3 == 0 ? uint32_t(OPTION_MOUSE) : 0u);
   app::GiveFullLoadout(game->campaign);
   game->level = std::make_unique<Level>();

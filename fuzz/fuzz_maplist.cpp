@@ -55,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::headless::HeadlessSoundDevice sound;
   game->soundDevice = &sound;
   game->options = OPTION_SOUND;
-  game->soundCache = std::make_unique<SoundCache>();
+  game->soundCache = std::make_unique<SoundCache>(GameSoundSettings());
   game->tinyFont = std::make_unique<Font>();
-  game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt");
+  game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt", game->colours);
   game->mouseSeen = 1;
   // Three open missions, then locked ones, a failed and a finished one; or (for every fourth input) all
   // of them over, which ends the campaign.

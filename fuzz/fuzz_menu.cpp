@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzPutPicturesNamedIn(std::string_view(reinterpret_cast<const char*>(data), size));
   platform::headless::HeadlessDisplay display(640, false, true);
   for (int32_t mode : kModes) {
-    game->menuSprites = std::make_unique<SpriteCache>();
+    game->menuSprites = std::make_unique<SpriteCache>(game->colours);
     game->gameMode = mode;
     game->options = uint32_t(size);
     auto m = std::make_unique<MenuScreen>();

@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::headless::HeadlessDisplay display(640, false, true);
   platform::headless::HeadlessSoundDevice sound;
   game->soundDevice = &sound;
-  game->soundCache = std::make_unique<SoundCache>();
-  game->menuSprites = std::make_unique<SpriteCache>();
+  game->soundCache = std::make_unique<SoundCache>(GameSoundSettings());
+  game->menuSprites = std::make_unique<SpriteCache>(game->colours);
   game->gameMode = MODE_MAIN_MENU;
   {
     MenuScreen menu;
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (game->options != read) __builtin_trap();                 // every toggle went on and off again
   if (app::WriteOptionsFile(game->options)) __builtin_trap();  // there is nowhere to write it
   game->options ^= uint32_t(size) & 15;
-  game->gameSprites = std::make_unique<SpriteCache>();
+  game->gameSprites = std::make_unique<SpriteCache>(game->colours);
   game->mouseSeen = 1;
   game->mouseX = 300;
   game->mouseY = 100;

@@ -92,9 +92,9 @@ void PutMission() {
 // A running mission a few frames in, with shots in flight.
 bool StartMission(World& w) {
   game->soundDevice = &w.sound;
-  game->soundCache = std::make_unique<SoundCache>();
+  game->soundCache = std::make_unique<SoundCache>(GameSoundSettings());
   game->options = OPTION_SOUND | OPTION_SHADOWS;
-  game->gameSprites = std::make_unique<SpriteCache>();
+  game->gameSprites = std::make_unique<SpriteCache>(game->colours);
   game->campaign.owned[SLOT_PISTOL] = game->campaign.owned[SLOT_GRENADES] = 1;
   game->level = std::make_unique<Level>();
   if (!game->level->Load("maps\\f.map")) return false;

@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                                   'n', ' ', 'B', ' ', '3', ' ', '4'}));
   platform::headless::HeadlessDisplay display(640, false, true);
   game->smallFont = std::make_unique<Font>();
-  game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt");
+  game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt", game->colours);
   game->tinyFont = std::make_unique<Font>();
-  game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt");
-  game->menuSprites = std::make_unique<SpriteCache>();
+  game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt", game->colours);
+  game->menuSprites = std::make_unique<SpriteCache>(game->colours);
   game->gameMode = MODE_LOAD_SAVE;
   {
     auto screen = std::make_unique<LoadSaveScreen>(false);

@@ -3,7 +3,6 @@
 // at several device rates. The last four bytes of the input choose where the play position goes.
 #include <cstring>
 
-#include "app/game_globals.h"
 #include "fuzz_common.h"
 #include "platform/files.h"
 #include "platform/sdl/mixer.h"
@@ -65,13 +64,14 @@ class MixerDevice : public platform::SoundDevice {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSetUp();
-  game->options = OPTION_SOUND;
   MixerDevice device;
-  game->soundDevice = &device;
+  SoundSettings settings;
+  settings.device = &device;
+  settings.soundOn = [] { return true; };
   files::PutMemoryFile("sound\\f.wav", FuzzBytes(data, size));
   uint32_t position = 0;
   if (size >= 4) std::memcpy(&position, data + size - 4, 4);
-  Sound s;
+  Sound s(settings);
   if (s.Load("sound\\f.wav", 0) && device.last) {
     MixVoice* voices[1] = {device.last->Voice()};
     std::vector<int16_t> out(2 * 700);
@@ -86,6 +86,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.Stop();
     platform::sdl::MixVoices(voices, out.data(), 10, 48000, scratch);
   }
-  game->soundDevice = nullptr;
   return 0;
 }

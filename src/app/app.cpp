@@ -56,10 +56,11 @@ void DetectPixelFormat() {
     game->host->PostQuit(1);
     return;
   }
-  game->redShift = LowestBit(f.redMask);
-  game->greenShift = LowestBit(f.greenMask);
-  game->blueShift = LowestBit(f.blueMask);
-  uint32_t* shifts[3] = {&game->redShift, &game->greenShift, &game->blueShift};
+  ColourLayout& c = game->colours;
+  c.redShift = LowestBit(f.redMask);
+  c.greenShift = LowestBit(f.greenMask);
+  c.blueShift = LowestBit(f.blueMask);
+  uint32_t* shifts[3] = {&c.redShift, &c.greenShift, &c.blueShift};
   uint32_t masks[3] = {f.redMask, f.greenMask, f.blueMask};
   for (int i = 0; i < 3; ++i) {
     if (*shifts[i] < 32 && (masks[i] >> *shifts[i]) == 63) {
@@ -106,7 +107,7 @@ void MouseToScreen(std::unique_ptr<T>& screen, int x, int y, int button) {
 }
 
 void OpenPendingMenu() {
-  if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>();
+  if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>(game->colours);
   char name[64];
   std::memcpy(name, game->pendingMenuScript, sizeof(name));
   name[63] = 0;
@@ -157,8 +158,8 @@ void ResetGameState() {
   game->creditsScreen.reset();
   game->titleScreen.reset();
   game->menuScreen.reset();
-  game->gameSprites = std::make_unique<SpriteCache>();
-  game->menuSprites = std::make_unique<SpriteCache>();
+  game->gameSprites = std::make_unique<SpriteCache>(game->colours);
+  game->menuSprites = std::make_unique<SpriteCache>(game->colours);
   std::memset(game->keyDown, 0, sizeof(game->keyDown));
   game->mouseX = game->mouseY = 0;
   game->mouseButtons = 0;
@@ -214,14 +215,14 @@ std::string PackReport(const char* name, const char* problem) {
 
 bool IsPicture(const std::vector<uint8_t>& bytes) {
   Sprite s;
-  return s.LoadFromMemory(bytes.data(), bytes.size()) != 0;
+  return s.LoadFromMemory(bytes.data(), bytes.size(), game->colours) != 0;
 }
 
 // A body picture with the frame range of every weapon its creature can hold (without them the game
 // would have to end in the middle of a mission).
 bool IsBody(const std::vector<uint8_t>& bytes, std::initializer_list<uint32_t> ranges) {
   Sprite s;
-  if (!s.LoadFromMemory(bytes.data(), bytes.size()) || s.rangeCount == 0) return false;
+  if (!s.LoadFromMemory(bytes.data(), bytes.size(), game->colours) || s.rangeCount == 0) return false;
   for (uint32_t id : ranges)
     if (!s.FindRange(id)) return false;
   return true;
@@ -298,8 +299,6 @@ bool Startup(platform::BackendFactory& backend, int& exitCode) {
     std::fprintf(stderr, "quarzel: %s\n", why.c_str());
     files::SetUserDir("");
   }
-  game->gameSprites = std::make_unique<SpriteCache>();
-  game->menuSprites = std::make_unique<SpriteCache>();
   game->options = ReadOptionsFile();
   game->appActive = 1;
   BuildTrigTables();
@@ -315,13 +314,16 @@ bool Startup(platform::BackendFactory& backend, int& exitCode) {
   game->ownedDisplay = backend.SetupDisplay();
   game->display = game->ownedDisplay.get();
   if (game->display) DetectPixelFormat();
+  // The caches load pictures in the layout just found.
+  game->gameSprites = std::make_unique<SpriteCache>(game->colours);
+  game->menuSprites = std::make_unique<SpriteCache>(game->colours);
   game->ownedSoundDevice = backend.SetupSound();
   game->soundDevice = game->ownedSoundDevice.get();
-  game->soundCache = std::make_unique<SoundCache>();
+  game->soundCache = std::make_unique<SoundCache>(GameSoundSettings());
   game->smallFont = std::make_unique<Font>();
-  game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt");
+  game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt", game->colours);
   game->tinyFont = std::make_unique<Font>();
-  game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt");
+  game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt", game->colours);
   nextFrameTime = 0;
   waited = true;
   framesRun = 0;

@@ -24,7 +24,7 @@ bool MissionEndCheck() {
     game->level.reset();
     game->gameMode = MODE_MAIN_MENU;
     game->menuScreen.reset();
-    if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>();
+    if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>(game->colours);
     game->menuScreen = std::make_unique<MenuScreen>();
     game->menuScreen->LoadScript("menu\\mainmenu.mnu");
     return true;
@@ -97,7 +97,7 @@ bool StartMissionWith(const std::string& map, const CampaignRecord& campaign) {
   game->campaign = campaign;
   game->titleScreen.reset();
   game->menuSprites.reset();
-  game->gameSprites = std::make_unique<SpriteCache>();
+  game->gameSprites = std::make_unique<SpriteCache>(game->colours);
   game->level.reset();
   game->level = std::make_unique<Level>();
   if (!game->level->Load(name.c_str())) {

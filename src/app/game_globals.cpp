@@ -49,6 +49,13 @@ GameGlobals::~GameGlobals() {
   ownedHost.reset();
 }
 
+SoundSettings GameSoundSettings() {
+  SoundSettings s;
+  s.device = game->soundDevice;
+  s.soundOn = [] { return game && (game->options & OPTION_SOUND) != 0; };
+  return s;
+}
+
 void ResetGlobals() {
   delete game;
   game = new GameGlobals();

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "gfx/colour.h"
 #include "platform/platform.h"
 
 class SpriteCache;
 class SoundCache;
+struct SoundSettings;
 class Font;
 class Level;
 class Screen;
@@ -80,9 +82,7 @@ struct GameGlobals {
   int32_t mouseY = 0;
   uint32_t mouseButtons = 0;
   int32_t mouseSeen = 0;
-  uint32_t redShift = 11;
-  uint32_t greenShift = 6;
-  uint32_t blueShift = 0;
+  ColourLayout colours;  // the display's pixel layout, handed to whatever packs or loads pictures
 
   std::unique_ptr<SoundCache> soundCache;
   std::unique_ptr<SpriteCache> gameSprites;
@@ -120,6 +120,10 @@ struct GameGlobals {
 };
 
 extern GameGlobals* game;
+
+// What the game's sounds are played with: its sound device (as it is now) and its sound option (as it is
+// at each play).
+SoundSettings GameSoundSettings();
 
 // Destroys the global record and makes a fresh, zeroed one (start-up, and tests between cases).
 void ResetGlobals();

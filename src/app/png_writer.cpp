@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-bool WriteScreenPng(const std::string& path, const uint16_t* pixels, int pitch, uint32_t redShift,
-                    uint32_t greenShift, uint32_t blueShift) {
+bool WriteScreenPng(const std::string& path, const uint16_t* pixels, int pitch, const ColourLayout& colours) {
+  const uint32_t redShift = colours.redShift, greenShift = colours.greenShift, blueShift = colours.blueShift;
   const int w = 640, h = 480;
   // Written beside the target and renamed over it once complete: no half-written picture is left.
   const std::string temp = path + ".tmp";

@@ -35,8 +35,7 @@ std::string TakeScreenshot() {
     int pitch = 0;
     // The back buffer holds the frame shown last until the next frame draws.
     if (!path.empty() && d->Lock(&pixels, &pitch)) {
-      if (!WriteScreenPng(path, pixels, pitch, game->redShift, game->greenShift, game->blueShift))
-        path.clear();
+      if (!WriteScreenPng(path, pixels, pitch, game->colours)) path.clear();
       d->Unlock();
     } else {
       path.clear();

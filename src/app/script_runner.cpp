@@ -185,8 +185,7 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
     } else if (cmd == "shot") {
       if (words.size() != 2) return malformed("expected: shot FILE.png");
       auto* d = backend.display;
-      if (!WriteScreenPng(words[1], d->Pixels(), d->Pitch(), game->redShift, game->greenShift,
-                          game->blueShift)) {
+      if (!WriteScreenPng(words[1], d->Pixels(), d->Pitch(), game->colours)) {
         std::fprintf(stderr, "script line %zu: cannot write %s\n", lineNo, words[1].c_str());
         return 3;
       }

@@ -162,10 +162,11 @@ void Creature::DrawBody(uint16_t* pixels, int pitch, int height) {
   TilePos cam = game->level ? game->level->cameraWhole : TilePos();
   int32_t sx = RoundToInt(position.x) - cam.x;
   int32_t sy = RoundToInt(position.y) - cam.y;
+  const bool shadows = (game->options & OPTION_SHADOWS) != 0;
   if (flags & ALIVE)
-    rotatedImage->DrawShadow(pixels, sx - 11, sy - 11, pitch, height, drawFrame, 0);
+    rotatedImage->DrawShadow(pixels, sx - 11, sy - 11, pitch, height, drawFrame, 0, game->colours, shadows);
   else
-    rotatedImage->DrawShadow(pixels, sx - 14, sy - 14, pitch, height, drawFrame, 0);
+    rotatedImage->DrawShadow(pixels, sx - 14, sy - 14, pitch, height, drawFrame, 0, game->colours, shadows);
   rotatedImage->Draw(pixels, sx - 16, sy - 16, pitch, height, drawFrame);
 }
 

@@ -13,8 +13,8 @@ Player::Player() {
   flags |= IS_PLAYER_FLAG;
   equipment = game->campaign;
   equipment.owned[SLOT_DESIGNATOR] = (game->level && game->level->mission.goal == GOAL_AIR_STRIKE) ? 1 : 0;
-  aimDarkRed = PackColour(180, 0, 0);
-  aimRed = PackColour(255, 0, 0);
+  aimDarkRed = PackColour(game->colours, 180, 0, 0);
+  aimRed = PackColour(game->colours, 255, 0, 0);
   if (game->gameSprites) {
     crosshair = game->gameSprites->Get(std::string("gfx\\haircross.spr"));
     crosshair2 = game->gameSprites->Get(std::string("gfx\\haircross2.spr"));

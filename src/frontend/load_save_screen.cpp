@@ -165,7 +165,7 @@ void LoadSaveScreen::ReturnToMenu() {
 int LoadSaveScreen::LoadSelected() {
   if (!slots[selected].used) return 1;
   if (selected == 0) {
-    if (!game->gameSprites) game->gameSprites = std::make_unique<SpriteCache>();
+    if (!game->gameSprites) game->gameSprites = std::make_unique<SpriteCache>(game->colours);
     const bool madeLevel = !game->level;
     if (madeLevel) game->level = std::make_unique<Level>();
     if (!game->level->QuickLoad()) {

@@ -11,8 +11,8 @@
 
 PdaMessageBox::PdaMessageBox(const char* message)
     : blinkSprite(std::make_unique<Sprite>()), pdaSprite(std::make_unique<Sprite>()) {
-  pdaSprite->Load("menu\\pda.spr");
-  blinkSprite->Load("menu\\pda_blink.spr");
+  pdaSprite->Load("menu\\pda.spr", game->colours);
+  blinkSprite->Load("menu\\pda_blink.spr", game->colours);
   position = TilePos(320 - pdaSprite->width / 2, 240 - pdaSprite->height / 2);
   size_t n = message ? strnlen(message, sizeof(text) - 1) : 0;
   std::memcpy(text, message ? message : "", n);

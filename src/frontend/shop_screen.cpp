@@ -77,7 +77,7 @@ void ShopScreen::Buy(int32_t index) {
 
 bool ShopScreen::StartMission() {
   // The game sprites of an earlier mission go; the new Level loads its own.
-  game->gameSprites = std::make_unique<SpriteCache>();
+  game->gameSprites = std::make_unique<SpriteCache>(game->colours);
   game->level.reset();
   game->level = std::make_unique<Level>();
   if (!game->level->Load(mapFile)) {

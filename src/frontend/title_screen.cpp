@@ -12,8 +12,8 @@ const char kPresents[] = "Tarnwick proudly presents:";
 }
 
 TitleScreen::TitleScreen() : background(std::make_unique<Sprite>()), logo(std::make_unique<Sprite>()) {
-  background->Load("menu\\background.spr");
-  logo->Load("menu\\qzllogo.spr");
+  background->Load("menu\\background.spr", game->colours);
+  logo->Load("menu\\qzllogo.spr", game->colours);
   logoHeight = logo->HasPixels() ? logo->height : 0;
   logoWidth = logo->HasPixels() ? logo->width : 0;
   rowPositions.assign(size_t(logoHeight), -1);

@@ -67,7 +67,7 @@ class ListScanner {
 
 std::unique_ptr<Sprite> OwnSprite(const char* name) {
   auto s = std::make_unique<Sprite>();
-  s->Load(name);
+  s->Load(name, game->colours);
   return s;
 }
 
@@ -137,10 +137,10 @@ WorldMapScreen::WorldMapScreen() {
       swapped = true;
     }
   }
-  darkRed = PackColour(100, 0, 0);
-  darkGreen = PackColour(0, 100, 0);
-  green = PackColour(0, 200, 0);
-  red = PackColour(255, 0, 0);
+  darkRed = PackColour(game->colours, 100, 0, 0);
+  darkGreen = PackColour(game->colours, 0, 100, 0);
+  green = PackColour(game->colours, 0, 200, 0);
+  red = PackColour(game->colours, 255, 0, 0);
   if (game->soundCache) {
     beep = game->soundCache->Get(std::string("sound\\beep.wav"), SOUND_GROUP_INTERFACE);
     lowBeep = game->soundCache->Get(std::string("sound\\lowbeep.wav"), SOUND_GROUP_INTERFACE);
@@ -152,7 +152,7 @@ WorldMapScreen::WorldMapScreen() {
     if (StatusOf(i) == MISSION_OPEN || StatusOf(i) == MISSION_LOCKED) anyLeft = true;
   if (missionCount > 0 && !anyLeft) {
     game->campaignFinished = 1;
-    if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>();
+    if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>(game->colours);
     game->creditsScreen = std::make_unique<CreditsScreen>();
     game->gameMode = MODE_CREDITS;
   }
@@ -302,7 +302,7 @@ int WorldMapScreen::OnKey(int vk) {
   switch (vk) {
     case VK_RETURN: {
       if (selected < 0 || selected >= missionCount || StatusOf(selected) != MISSION_OPEN) return 1;
-      if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>();
+      if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>(game->colours);
       game->shopScreen.reset();
       game->shopScreen = std::make_unique<ShopScreen>(missions[selected].mapFile);
       game->currentMission = selected;

@@ -3,12 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/game_globals.h"
 #include "gfx/line_walk.h"
 
-uint16_t PackColour(int r, int g, int b) {
-  return uint16_t((((r & 255) >> 3) << game->redShift) | (((g & 255) >> 3) << game->greenShift) |
-                  (((b & 255) >> 3) << game->blueShift));
+uint16_t PackColour(const ColourLayout& layout, int r, int g, int b) {
+  return uint16_t((((r & 255) >> 3) << layout.redShift) | (((g & 255) >> 3) << layout.greenShift) |
+                  (((b & 255) >> 3) << layout.blueShift));
 }
 
 void PutPixel(uint16_t* dst, int32_t x, int32_t y, uint16_t colour, int pitch) {

@@ -9,7 +9,16 @@ constexpr uint16_t kTransparentKey = 0xFFFF;
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 
-uint16_t PackColour(int r, int g, int b);
+// Where the screen keeps the 5-bit red, green and blue fields of a pixel; found at start-up from the
+// display (5-6-5 until then).
+struct ColourLayout {
+  uint32_t redShift = 11;
+  uint32_t greenShift = 6;
+  uint32_t blueShift = 0;
+};
+
+// Keeps the top five bits of each component (only their low 8 bits count) at the layout's shifts.
+uint16_t PackColour(const ColourLayout& layout, int r, int g, int b);
 // Writes the pixel only inside the 640 x 480 screen, whatever the pitch.
 void PutPixel(uint16_t* dst, int32_t x, int32_t y, uint16_t colour, int pitch);
 // Bresenham line, both ends included, clipped per pixel.

@@ -9,8 +9,7 @@ Font::Font() {
   for (int32_t& g : charToGlyph) g = -1;
 }
 
-int32_t Font::FindMarker(int32_t from) {
-  const uint16_t white = PackColour(255, 255, 255);
+int32_t Font::FindMarker(int32_t from, uint16_t white) {
   for (int32_t c = from + 1; c < sprite->width; ++c) {
     if (sprite->pixels[size_t(c)] == white) {
       sprite->pixels[size_t(c)] = kTransparentKey;
@@ -20,9 +19,9 @@ int32_t Font::FindMarker(int32_t from) {
   return sprite->width;
 }
 
-int Font::Load(const char* sprName, const char* cntName) {
+int Font::Load(const char* sprName, const char* cntName, const ColourLayout& colours) {
   auto picture = std::make_unique<Sprite>();
-  if (!picture->Load(sprName)) return 0;
+  if (!picture->Load(sprName, colours)) return 0;
   std::optional<std::vector<uint8_t>> cnt = ReadWholeFile(cntName);
   if (!cnt) return 0;
   // Only the first line counts: up to and including its line feed, at most 256 characters.
@@ -38,9 +37,10 @@ int Font::Load(const char* sprName, const char* cntName) {
   glyphCount = int32_t(line.size());
   glyphs.assign(size_t(glyphCount), Glyph{});
   for (int32_t& g : charToGlyph) g = -1;
-  int32_t pos = FindMarker(-1);
+  const uint16_t white = PackColour(colours, 255, 255, 255);
+  int32_t pos = FindMarker(-1, white);
   for (int32_t i = 0; i < glyphCount; ++i) {
-    int32_t next = FindMarker(pos);
+    int32_t next = FindMarker(pos, white);
     glyphs[size_t(i)] = Glyph{pos, next - pos};
     charToGlyph[line[size_t(i)]] = i;
     pos = next;

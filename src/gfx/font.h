@@ -16,8 +16,9 @@ class Font {
   Font(Font&&) = default;
   Font& operator=(Font&&) = default;
 
-  // 1 on success, 0 on failure (a font that did not load draws nothing).
-  int Load(const char* sprName, const char* cntName);
+  // Loads the picture in the screen's colour layout; 1 on success, 0 on failure (a font that did not load
+  // draws nothing).
+  int Load(const char* sprName, const char* cntName, const ColourLayout& colours);
   // Draws one character at (x, y) and advances x by its width; characters without a glyph draw nothing
   // and take no room. Pixels outside the target (pitch x 480) are not drawn.
   void DrawChar(uint16_t* dst, int ch, int32_t& x, int32_t& y, int pitch) const;
@@ -25,9 +26,9 @@ class Font {
   // that would end below `bottom`.
   void DrawText(uint16_t* dst, const char* text, int32_t left, int32_t top, int32_t right, int32_t bottom,
                 int pitch, int clipHeight) const;
-  // The column of the next marker after `from` (-1 to start); the marker is made transparent. The
-  // picture's width when there is none.
-  int32_t FindMarker(int32_t from);
+  // The column of the next marker (`white` in the picture's layout) after `from` (-1 to start); the marker
+  // is made transparent. The picture's width when there is none.
+  int32_t FindMarker(int32_t from, uint16_t white);
 
   int32_t LineHeight() const { return sprite ? sprite->height : 0; }
   // Width of the text on one line (characters without a glyph count 0).

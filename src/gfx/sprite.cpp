@@ -3,19 +3,18 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/game_globals.h"
 #include "gfx/colour.h"
 #include "math/geometry.h"
 #include "platform/files.h"
 #include "util/byte_reader.h"
 
-int Sprite::Load(const char* fileName) {
+int Sprite::Load(const char* fileName, const ColourLayout& colours) {
   std::vector<uint8_t> bytes;
   if (!fileName || !files::ReadAll(fileName, bytes)) return 0;
-  return LoadFromMemory(bytes.data(), bytes.size());
+  return LoadFromMemory(bytes.data(), bytes.size(), colours);
 }
 
-int Sprite::LoadFromMemory(const uint8_t* data, size_t size) {
+int Sprite::LoadFromMemory(const uint8_t* data, size_t size, const ColourLayout& colours) {
   ByteReader in(data, size);
   char magic[4];
   uint32_t w = 0, h = 0, f = 0, flags = 0;
@@ -47,7 +46,7 @@ int Sprite::LoadFromMemory(const uint8_t* data, size_t size) {
   frameCount = int32_t(f);
   transparent = (flags & 1) ? 1 : 0;
   pixels.resize(size_t(n));
-  const uint32_t rs = game->redShift, gs = game->greenShift, bs = game->blueShift;
+  const uint32_t rs = colours.redShift, gs = colours.greenShift, bs = colours.blueShift;
   for (size_t i = 0; i < size_t(n); ++i) {
     uint16_t p = uint16_t(src[2 * i] | (src[2 * i + 1] << 8));
     pixels[i] = p == 0xFFFF ? uint16_t(0xFFFF)
@@ -168,14 +167,14 @@ void Sprite::Draw(uint16_t* dst, int32_t x, int32_t y, int pitch, int clipHeight
 }
 
 void Sprite::DrawShadow(uint16_t* dst, int32_t x, int32_t y, int pitch, int clipHeight, int32_t frame,
-                        int mode) const {
+                        int mode, const ColourLayout& colours, bool shadowsOn) const {
   if (!transparent) return;
-  if (mode == 0 && !(game->options & OPTION_SHADOWS)) return;
+  if (mode == 0 && !shadowsOn) return;
   Clip c;
   if (!ClipTo(x, y, pitch, clipHeight, frame, c)) return;
   const uint16_t* src = FramePixels(frame) + size_t(c.row0) * width + c.col0;
   uint16_t* out = dst + size_t(c.dstY) * pitch + c.dstX;
-  const uint32_t rs = game->redShift, gs = game->greenShift, bs = game->blueShift;
+  const uint32_t rs = colours.redShift, gs = colours.greenShift, bs = colours.blueShift;
   for (int32_t r = 0; r < c.rows; ++r) {
     const uint16_t* s = src + size_t(r) * width;
     uint16_t* d = out + size_t(r) * pitch;
@@ -185,7 +184,8 @@ void Sprite::DrawShadow(uint16_t* dst, int32_t x, int32_t y, int pitch, int clip
         d[i] = 0;
       } else {
         uint16_t p = d[i];
-        d[i] = PackColour(int(((p >> rs) & 31) * 4), int(((p >> gs) & 31) * 4), int(((p >> bs) & 31) * 4));
+        d[i] = PackColour(colours, int(((p >> rs) & 31) * 4), int(((p >> gs) & 31) * 4),
+                          int(((p >> bs) & 31) * 4));
       }
     }
   }

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "gfx/colour.h"
+
 struct FrameRange {
   uint32_t id = 0;
   uint32_t first = 0;
@@ -20,17 +22,18 @@ class Sprite {
   Sprite() = default;
   virtual ~Sprite() = default;
 
-  // Loads a .spr file by game name; 1 on success, 0 on failure (the sprite then stays empty).
-  int Load(const char* fileName);
-  int LoadFromMemory(const uint8_t* data, size_t size);
+  // Loads a .spr file by game name, its 5-5-5 pixels turned into the screen's layout; 1 on success, 0 on
+  // failure (the sprite then stays empty).
+  int Load(const char* fileName, const ColourLayout& colours);
+  int LoadFromMemory(const uint8_t* data, size_t size, const ColourLayout& colours);
 
   // Draws `frame` (-1: currentFrame) with its top-left corner at (x, y) into a target `pitch` pixels wide
   // and `clipHeight` rows high.
   void Draw(uint16_t* dst, int32_t x, int32_t y, int pitch, int clipHeight, int32_t frame) const;
-  // Draws the frame's shape only: black (mode 0, only while the shadows option is on) or darkening the
-  // target to half its brightness (any other mode).
-  void DrawShadow(uint16_t* dst, int32_t x, int32_t y, int pitch, int clipHeight, int32_t frame,
-                  int mode) const;
+  // Draws the frame's shape only: black (mode 0, only while `shadowsOn`, the shadows option) or darkening
+  // the target to half its brightness (any other mode, whatever the option; `colours` is the target's).
+  void DrawShadow(uint16_t* dst, int32_t x, int32_t y, int pitch, int clipHeight, int32_t frame, int mode,
+                  const ColourLayout& colours, bool shadowsOn) const;
   void NextFrame();
   std::optional<FrameRange> FindRange(uint32_t id) const;
 

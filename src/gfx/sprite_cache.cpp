@@ -24,7 +24,7 @@ Sprite* SpriteCache::Get(const std::string& name) {
 
 int SpriteCache::Add(const char* name) {
   auto sprite = std::make_unique<Sprite>();
-  if (!sprite->Load(name)) return 0;
+  if (!sprite->Load(name, colours_)) return 0;
   // The key is the whole name: long names are not cut, so they are found again instead of being
   // loaded anew on every call.
   entries_.push_back(Entry{std::move(sprite), AsciiLowerCopy(name)});

@@ -12,7 +12,8 @@
 
 class SpriteCache {
  public:
-  SpriteCache() = default;
+  // Pictures are loaded in the screen's colour layout.
+  explicit SpriteCache(const ColourLayout& colours) : colours_(colours) {}
   virtual ~SpriteCache() = default;
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
@@ -32,6 +33,7 @@ class SpriteCache {
     std::string name;  // lower case
   };
   Sprite* Find(const std::string& lower) const;
+  ColourLayout colours_;
   std::vector<Entry> entries_;
 };
 

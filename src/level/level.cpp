@@ -173,7 +173,7 @@ Level::Level() {
     gasSound = game->soundCache->Get(std::string("sound\\gas2.wav"), SOUND_GROUP_EFFECTS);
   }
   digits = std::make_unique<Sprite>();
-  digits->Load("gfx\\digits.spr");
+  digits->Load("gfx\\digits.spr", game->colours);
 }
 
 Level::~Level() {
@@ -207,7 +207,7 @@ bool Level::Load(const char* path) {
   if (!path || !files::ReadAll(path, bytes)) return false;
   MapFile map;
   if (!ParseMap(bytes, map)) return false;
-  auto newTileSet = std::make_unique<TileSet>();
+  auto newTileSet = std::make_unique<TileSet>(game->colours);
   if (!LoadTileSet(map.tileSet, *newTileSet)) return false;
 
   Clear();

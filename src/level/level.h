@@ -58,6 +58,7 @@ struct TileType {
 };
 
 struct TileSet {
+  explicit TileSet(const ColourLayout& colours) : cache(colours) {}
   std::vector<TileType> types;
   SpriteCache cache;
 };

@@ -125,7 +125,9 @@ void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
     int32_t w = s.jet ? s.jet->width : 0, h = s.jet ? s.jet->height : 0;
     int32_t x = RoundToInt(s.jetPosition.x - float(w) / 2 - camera.x);
     int32_t y = RoundToInt(s.jetPosition.y - float(h) / 2 - camera.y);
-    if (s.jet) s.jet->DrawShadow(pixels, x, y, pitch, height, 0, 1);
+    if (s.jet)
+      s.jet->DrawShadow(pixels, x, y, pitch, height, 0, 1, game->colours,
+                        (game->options & OPTION_SHADOWS) != 0);
     if (PointInZone(s.jetPosition) && s.jetFrames % 4 == 0) {
       for (Bomb& b : s.bombs) {
         if (b.active) continue;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "app/game_globals.h"
 #include "platform/files.h"
 #include "util/ascii.h"
 #include "util/byte_reader.h"
@@ -49,12 +48,13 @@ bool ReadWave(const char* name, WaveData& out) {
 }
 
 int Sound::Load(const char* fileName, int32_t groupNumber) {
-  if (!game->soundDevice || buffer) return 0;
+  platform::SoundDevice* device = settings_->device;
+  if (!device || buffer) return 0;
   WaveData wave;
   if (!ReadWave(fileName, wave)) return 0;
   if (!wave.hasFormat || !wave.hasData || wave.dataSize == 0 || wave.dataSize > 0xFFFFFFFFu) return 0;
-  std::unique_ptr<platform::SoundBuffer> b = game->soundDevice->CreateBuffer(
-      wave.file.data() + wave.formatOffset, wave.formatSize, uint32_t(wave.dataSize));
+  std::unique_ptr<platform::SoundBuffer> b =
+      device->CreateBuffer(wave.file.data() + wave.formatOffset, wave.formatSize, uint32_t(wave.dataSize));
   if (!b) return 0;
   void* dst = nullptr;
   if (!b->Lock(0, uint32_t(wave.dataSize), &dst)) return 0;
@@ -67,7 +67,7 @@ int Sound::Load(const char* fileName, int32_t groupNumber) {
 }
 
 void Sound::Play(int32_t loop) {
-  if (!(game->options & OPTION_SOUND) || !buffer) return;
+  if (!buffer || !settings_->soundOn || !settings_->soundOn()) return;
   buffer->Stop();
   buffer->SetPosition(0);
   buffer->Play(loop != 0);
@@ -87,7 +87,7 @@ Sound* SoundCache::Get(const std::string& nameText, int32_t group) {
   const std::string lower = AsciiLowerCopy(nameText);
   for (const auto& s : sounds_)
     if (s->name == lower && s->group == group) return s.get();
-  auto s = std::make_unique<Sound>();
+  auto s = std::make_unique<Sound>(settings_);
   if (!s->Load(lower.c_str(), group)) return nullptr;
   sounds_.push_back(std::move(s));
   return sounds_.back().get();

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -34,9 +36,17 @@ enum SoundCacheGroup : int32_t {
   SOUND_GROUP_INTERFACE = 3,  // the beeps of the message box, the world map and the credits
 };
 
+// What sounds take from the game: the device their buffers live on and the sound option, asked at every
+// play so that switching it off in the options menu silences what follows.
+struct SoundSettings {
+  platform::SoundDevice* device = nullptr;  // null: nothing loads, the game runs silent
+  std::function<bool()> soundOn;            // unset: never heard
+};
+
 class Sound {
  public:
-  Sound() = default;
+  // `settings` must outlive the sound (the cache's do).
+  explicit Sound(const SoundSettings& settings) : settings_(&settings) {}
   virtual ~Sound() = default;
 
   int Load(const char* name, int32_t group);
@@ -47,12 +57,17 @@ class Sound {
   int32_t group = 0;
   std::unique_ptr<platform::SoundBuffer> buffer;
   std::string name;  // lower case
+
+ private:
+  const SoundSettings* settings_;
 };
 
 class SoundCache {
  public:
-  SoundCache() = default;
+  explicit SoundCache(SoundSettings settings) : settings_(std::move(settings)) {}
   virtual ~SoundCache() = default;
+  SoundCache(const SoundCache&) = delete;  // its sounds point at its settings
+  SoundCache& operator=(const SoundCache&) = delete;
   // Lower-cases `name` in place and returns the sound loaded under that name and group, loading it on
   // first use. Null when it cannot be loaded (always without a sound device).
   Sound* Get(char* name, int32_t group);
@@ -60,5 +75,6 @@ class SoundCache {
   size_t Count() const { return sounds_.size(); }
 
  private:
+  SoundSettings settings_;
   std::vector<std::unique_ptr<Sound>> sounds_;
 };

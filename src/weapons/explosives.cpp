@@ -161,7 +161,8 @@ void Rocket::Draw(uint16_t* pixels, int pitch, int height) {
   if (!image || !level) return;
   int32_t x = RoundToInt(position.x) - image->width / 2 - level->cameraWhole.x;
   int32_t y = RoundToInt(position.y) - image->height / 2 - level->cameraWhole.y;
-  image->DrawShadow(pixels, x + 5, y + 5, pitch, height, 0, 0);
+  image->DrawShadow(pixels, x + 5, y + 5, pitch, height, 0, 0, game->colours,
+                    (game->options & OPTION_SHADOWS) != 0);
   image->Draw(pixels, x, y, pitch, height, 0);
 }
 

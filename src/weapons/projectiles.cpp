@@ -44,7 +44,7 @@ void DrawBulletSquare(const Vec2& position, uint16_t colour, uint16_t* pixels, i
   }
 }
 
-PistolBullet::PistolBullet() : colour(PackColour(0, 0, 0)) {}
+PistolBullet::PistolBullet() : colour(PackColour(game->colours, 0, 0, 0)) {}
 
 PistolBullet::PistolBullet(Creature* shooter) : PistolBullet() {
   owner = shooter;
@@ -63,7 +63,7 @@ void PistolBullet::Draw(uint16_t* pixels, int pitch, int height) {
   DrawBulletSquare(position, colour, pixels, pitch, height);
 }
 
-MachineGunBullet::MachineGunBullet() : colour(PackColour(0, 0, 0)) {}
+MachineGunBullet::MachineGunBullet() : colour(PackColour(game->colours, 0, 0, 0)) {}
 
 MachineGunBullet::MachineGunBullet(Creature* shooter) : MachineGunBullet() {
   owner = shooter;
@@ -87,7 +87,7 @@ void MachineGunBullet::Draw(uint16_t* pixels, int pitch, int height) {
   DrawBulletSquare(position, colour, pixels, pitch, height);
 }
 
-LaserBeam::LaserBeam(Creature* shooter) : colour(PackColour(255, 0, 0)) {
+LaserBeam::LaserBeam(Creature* shooter) : colour(PackColour(game->colours, 255, 0, 0)) {
   owner = shooter;
   position = shooter->position;
   tailPoint = shooter->position;

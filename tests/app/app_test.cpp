@@ -58,8 +58,8 @@ TEST_F(AppTest, StartsOnTheTitleWithTheMainMenuReady) {
   EXPECT_EQ(game->menuScreen->itemCount, 2);
   EXPECT_EQ(game->options, 7u);  // no options file yet
   EXPECT_FALSE(backend->host->cursorShown);
-  EXPECT_EQ(game->redShift, 11u);
-  EXPECT_EQ(game->greenShift, 6u);
+  EXPECT_EQ(game->colours.redShift, 11u);
+  EXPECT_EQ(game->colours.greenShift, 6u);
   RunFrames(3);
   EXPECT_EQ(backend->display->flips, 3);
 }
@@ -68,9 +68,9 @@ TEST_F(AppTest, PixelFormatShiftsFor555) {
   HeadlessConfig c;
   c.rgb555 = true;
   StartGame(c);
-  EXPECT_EQ(game->redShift, 10u);
-  EXPECT_EQ(game->greenShift, 5u);
-  EXPECT_EQ(game->blueShift, 0u);
+  EXPECT_EQ(game->colours.redShift, 10u);
+  EXPECT_EQ(game->colours.greenShift, 5u);
+  EXPECT_EQ(game->colours.blueShift, 0u);
 }
 
 TEST_F(AppTest, StartupFailures) {
@@ -101,7 +101,7 @@ TEST_F(AppTest, AKeyOnTheTitleOpensTheMainMenu) {
   EXPECT_EQ(game->gameMode, MODE_MAIN_MENU);
   EXPECT_EQ(game->titleScreen, nullptr);
   RunFrames(1);
-  EXPECT_EQ(backend->display->Pixel(210, 100), PackColour(200, 200, 0));
+  EXPECT_EQ(backend->display->Pixel(210, 100), PackColour(game->colours, 200, 200, 0));
 }
 
 TEST_F(AppTest, TheSoundOptionIsToggledAndKeptAfterShutdown) {

@@ -215,7 +215,7 @@ TEST_F(MouseTest, ButtonsFireAndRunAndTheWheelStepsThroughOwnedWeapons) {
   // The pointer's cross-hair is drawn where the mouse is.
   MouseTo(100, 100);
   RunFrames(1);
-  EXPECT_EQ(backend->display->Pixel(105, 100), PackColour(232, 248, 232));
+  EXPECT_EQ(backend->display->Pixel(105, 100), PackColour(game->colours, 232, 248, 232));
 }
 
 TEST_F(MouseTest, TheOptionIsAToggleOfItsOwnBitAndOldOptionFilesKeepItOff) {

@@ -34,12 +34,12 @@ class ContentCheck : public GameTest {
     if (!std::filesystem::exists(std::string(QUARZEL_DATA_DIR) + "/menu/mainmenu.mnu"))
       GTEST_SKIP() << "no content pack at " << QUARZEL_DATA_DIR;
     files::SetDataDir(QUARZEL_DATA_DIR);
-    game->gameSprites = std::make_unique<SpriteCache>();
-    game->menuSprites = std::make_unique<SpriteCache>();
+    game->gameSprites = std::make_unique<SpriteCache>(game->colours);
+    game->menuSprites = std::make_unique<SpriteCache>(game->colours);
   }
   std::unique_ptr<Sprite> LoadSprite(const char* name) {
     auto s = std::make_unique<Sprite>();
-    EXPECT_EQ(s->Load(name), 1) << name;
+    EXPECT_EQ(s->Load(name, game->colours), 1) << name;
     return s;
   }
 };
@@ -125,7 +125,7 @@ TEST_F(ContentCheck, FontsHoldEveryCharacterTheTextsUse) {
   for (auto [spr, cnt, maxHeight] : {std::tuple{"menu\\smallfont.spr", "menu\\smallfont.cnt", 26},
                                      std::tuple{"menu\\tinyfont.spr", "menu\\tinyfont.cnt", 12}}) {
     Font f;
-    ASSERT_EQ(f.Load(spr, cnt), 1) << spr;
+    ASSERT_EQ(f.Load(spr, cnt, game->colours), 1) << spr;
     EXPECT_LE(f.LineHeight(), maxHeight) << spr;
     for (int c = 32; c < 127; ++c) EXPECT_GE(f.charToGlyph[c], 0) << spr << " '" << char(c) << "'";
     for (uint8_t c : {0xE4, 0xF6, 0xFC, 0xC4, 0xD6, 0xDC, 0xDF})
@@ -133,14 +133,15 @@ TEST_F(ContentCheck, FontsHoldEveryCharacterTheTextsUse) {
     for (int g = 0; g < f.glyphCount; ++g) EXPECT_GT(f.glyphs[size_t(g)].width, 0) << spr << " glyph " << g;
   }
   Font small;
-  small.Load("menu\\smallfont.spr", "menu\\smallfont.cnt");
+  small.Load("menu\\smallfont.spr", "menu\\smallfont.cnt", game->colours);
   EXPECT_LE(small.TextWidth("pistolenmunition (12 schuss)"), 300);
 }
 
 TEST_F(ContentCheck, EverySoundIsAPlayableWave) {
   platform::headless::HeadlessSoundDevice device;
-  game->soundDevice = &device;
-  SoundCache cache;
+  SoundSettings settings;
+  settings.device = &device;
+  SoundCache cache(settings);
   for (const char* name : {"sound\\beep.wav",         "sound\\lowbeep.wav",
                            "sound\\short_beep.wav",   "sound\\gas2.wav",
                            "sound\\explode.wav",      "sound\\jet.wav",
@@ -152,7 +153,6 @@ TEST_F(ContentCheck, EverySoundIsAPlayableWave) {
                            "sound\\silenced2.wav",    "sound\\swoosh2.wav",
                            "sound\\lasergun.wav",     "sound\\rlauncher.wav"})
     EXPECT_NE(cache.Get(std::string(name), 0), nullptr) << name;
-  game->soundDevice = nullptr;
 }
 
 TEST_F(ContentCheck, EveryMenuScriptNamesPicturesThatLoad) {
@@ -180,7 +180,7 @@ TEST_F(ContentCheck, TheCreditsAndTheMissionListAreThere) {
   EXPECT_GE(list.size(), 10u);
   EXPECT_LE(list.size(), 30u);
   Font tiny;
-  ASSERT_EQ(tiny.Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt"), 1);
+  ASSERT_EQ(tiny.Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt", game->colours), 1);
   for (const MapListEntry& e : list) {
     std::string shown = e.name;
     for (char& c : shown) c = c == '_' ? ' ' : (c >= 'a' && c <= 'z' ? char(c - 32) : c);

@@ -126,7 +126,7 @@ class MissionRoutes : public GameTest {
     if (!std::filesystem::exists(std::string(QUARZEL_DATA_DIR) + "/menu/maplist.dat"))
       GTEST_SKIP() << "no content pack at " << QUARZEL_DATA_DIR;
     files::SetDataDir(QUARZEL_DATA_DIR);
-    game->gameSprites = std::make_unique<SpriteCache>();
+    game->gameSprites = std::make_unique<SpriteCache>(game->colours);
   }
 };
 

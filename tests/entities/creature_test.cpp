@@ -178,7 +178,7 @@ TEST_F(CreatureDeathTest, AMissingAnimationEndsTheProgram) {
   ASSERT_TRUE(Load(Room()));
   Player& p = *level().player;
   files::PutMemoryFile("gfx\\player9.spr", fixtures::SolidSpr(32, 32, 2, 0, true, {{0, 1, 1}}));
-  game->gameSprites = std::make_unique<SpriteCache>();
+  game->gameSprites = std::make_unique<SpriteCache>(game->colours);
   p.SetSprite("gfx\\player9.spr");
   p.equipment.owned[SLOT_MACHINE_GUN] = 1;
   EXPECT_EXIT(p.CreateWeapon(SLOT_MACHINE_GUN), testing::ExitedWithCode(1), "");

@@ -102,7 +102,7 @@ TEST_F(PlayerTest, TheLaserAimStopsAtWallsAndReaches750Pixels) {
   const TilePos cam = level().cameraWhole;
   EXPECT_EQ(
       s[size_t(RoundToInt(P().position.y) - cam.y) * 640 + size_t(RoundToInt(P().position.x) + 100 - cam.x)],
-      PackColour(180, 0, 0));
+      PackColour(game->colours, 180, 0, 0));
   P().angle = 359.7f;  // aims straight up: blocked at the top edge of the map
   P().Draw(s.data(), 640, 480);
   EXPECT_FLOAT_EQ(P().aimPoint.x, P().position.x);
@@ -118,7 +118,7 @@ TEST_F(PlayerTest, TheRocketDotJumpsOntoACreatureOnTheAimLine) {
   P().angle = 90.0f;
   level().UpdateCamera();
   Frames(1);
-  uint16_t red = PackColour(255, 0, 0);
+  uint16_t red = PackColour(game->colours, 255, 0, 0);
   Vec2 c = level().creatures[0]->position;
   int32_t sx = RoundToInt(c.x - level().camera.x), sy = RoundToInt(c.y - level().camera.y);
   EXPECT_EQ(display.Pixel(sx + 1, sy + 1), red);

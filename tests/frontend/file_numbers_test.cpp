@@ -20,7 +20,7 @@ namespace {
 class FileNumbersTest : public LevelTest {};
 
 TEST_F(FileNumbersTest, MenuPlacesFromAScriptStayWithinReach) {
-  game->menuSprites = std::make_unique<SpriteCache>();
+  game->menuSprites = std::make_unique<SpriteCache>(game->colours);
   game->gameMode = MODE_MAIN_MENU;
   files::PutMemoryFile("menu\\item.spr", fixtures::SolidSpr(100, 20, 2, 0x1234));
   files::PutMemoryFile("menu\\sel.spr", fixtures::SolidSpr(10, 10, 3, 0x4321));
@@ -61,7 +61,7 @@ TEST_F(FileNumbersTest, MissionPlacesFromTheListStayWithinReach) {
   files::PutMemoryFile("sound\\lowbeep.wav", fixtures::SimpleWave());
   fixtures::PutFont("menu\\tinyfont.spr", "menu\\tinyfont.cnt", " ABCDEFGHIJKLMNOPQRSTUVWXYZ", 4, 10, 0x7C00);
   game->tinyFont = std::make_unique<Font>();
-  game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt");
+  game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt", game->colours);
   app::ResetCampaign();
   game->gameMode = MODE_WORLD_MAP;
   game->worldMap = std::make_unique<WorldMapScreen>();

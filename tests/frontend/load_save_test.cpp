@@ -26,7 +26,7 @@ class LoadSaveTest : public LevelTest {
   void SetUp() override {
     LevelTest::SetUp();
     fixtures::PutCampaign(fixtures::FourMissions());
-    game->menuSprites = std::make_unique<SpriteCache>();
+    game->menuSprites = std::make_unique<SpriteCache>(game->colours);
     app::ResetCampaign();
   }
   void WriteFile(const std::string& rel, const std::vector<uint8_t>& bytes) {
@@ -204,7 +204,7 @@ TEST_F(LoadSaveTest, LoadingASlotBringsItsCampaignToANewWorldMap) {
   for (int i = 0; i < 4; ++i) r.campaign.missionStatus[i] = MISSION_OPEN;
   r.campaign.missionStatus[0] = MISSION_DONE;
   ASSERT_TRUE(WriteSaveSlot(4, r));
-  game->gameSprites = std::make_unique<SpriteCache>();
+  game->gameSprites = std::make_unique<SpriteCache>(game->colours);
   game->gameMode = MODE_LOAD_SAVE;
   LoadSaveScreen s(false);
   s.selected = 5;  // empty: nothing happens
@@ -269,7 +269,7 @@ TEST_F(LoadSaveTest, ABrokenQuickSaveIsNotLoadedAndLeavesNoEmptyMission) {
 TEST_F(LoadSaveTest, TheSaveScreenHatchesTheQuickSaveRow) {
   LoadSaveScreen s(true);
   s.Frame(&display);
-  const uint16_t bg = PackColour(8, 8, 32);
+  const uint16_t bg = PackColour(game->colours, 8, 8, 32);
   // Row 170 (even): black at 130, 131, background at 132, black again at 133.
   EXPECT_EQ(display.Pixel(130, 170), 0);
   EXPECT_EQ(display.Pixel(131, 170), 0);

@@ -17,7 +17,7 @@ class MenuTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    game->menuSprites = std::make_unique<SpriteCache>();
+    game->menuSprites = std::make_unique<SpriteCache>(game->colours);
     files::PutMemoryFile("menu\\bg.spr", fixtures::SolidSpr(640, 480, 1, FilePixel(0, 0, 64), false));
     // Two-state items: frame 0 green, frame 1 red.
     std::vector<uint16_t> item(100 * 20, FilePixel(0, 255, 0));
@@ -119,11 +119,11 @@ TEST_F(MenuTest, ToggleItemsFollowAndSetTheOptions) {
   // The item draws the frame of its state: frame 0 (green) now that sound is off.
   platform::headless::HeadlessDisplay display(640, false, true);
   m.Frame(&display);
-  EXPECT_EQ(display.Pixel(5, 45), PackColour(0, 255, 0));
+  EXPECT_EQ(display.Pixel(5, 45), PackColour(game->colours, 0, 255, 0));
   m.OnKey(13);
   EXPECT_EQ(game->options, 5u);
   m.Frame(&display);
-  EXPECT_EQ(display.Pixel(5, 45), PackColour(255, 0, 0));
+  EXPECT_EQ(display.Pixel(5, 45), PackColour(game->colours, 255, 0, 0));
 }
 
 TEST_F(MenuTest, SelectedItemCarriesTheSelector) {
@@ -133,10 +133,10 @@ TEST_F(MenuTest, SelectedItemCarriesTheSelector) {
   platform::headless::HeadlessDisplay display(640, false, true);
   m.OnKey(40);
   m.Frame(&display);
-  uint16_t yellow = PackColour(255, 255, 0);
+  uint16_t yellow = PackColour(game->colours, 255, 255, 0);
   EXPECT_EQ(display.Pixel(172, 140), yellow);  // second item's centre line is 140
   EXPECT_NE(display.Pixel(172, 100), yellow);
-  EXPECT_EQ(display.Pixel(0, 0), PackColour(0, 0, 64));
+  EXPECT_EQ(display.Pixel(0, 0), PackColour(game->colours, 0, 0, 64));
   EXPECT_EQ(m.selector->currentFrame, 1);  // the selector animates
   // With a delay of 3 it moves on in the frames counted 0, 3, 6: not in the third frame, in the fourth.
   MenuScreen slow =
@@ -193,7 +193,7 @@ TEST_F(MenuTest, ActionsRequestTheirScreens) {
   m.OnKey(13);
   EXPECT_STREQ(game->pendingMenuScript, "menu\\askquit.mnu");
   game->level = std::make_unique<Level>();
-  game->gameSprites = std::make_unique<SpriteCache>();
+  game->gameSprites = std::make_unique<SpriteCache>(game->colours);
   m.OnKey(40);
   m.OnKey(13);
   EXPECT_EQ(game->level, nullptr);

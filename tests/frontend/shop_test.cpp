@@ -23,7 +23,7 @@ class ShopTest : public LevelTest {
   void SetUp() override {
     LevelTest::SetUp();
     fixtures::PutCampaign(fixtures::FourMissions());
-    game->menuSprites = std::make_unique<SpriteCache>();
+    game->menuSprites = std::make_unique<SpriteCache>(game->colours);
     app::ResetCampaign();
     shop = std::make_unique<ShopScreen>("maps\\alpha.map");
   }
@@ -141,20 +141,20 @@ TEST_F(ShopTest, TheScreenShowsEveryRowCountPriceAndTheMoney) {
   fixtures::PutFont("menu\\smallfont.spr", "menu\\smallfont.cnt", " 0123456789$abcdefghijklmnopqrstuvwxyz", 6,
                     25, fixtures::FilePixel(255, 255, 255));
   game->smallFont = std::make_unique<Font>();
-  game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt");
+  game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt", game->colours);
   game->campaign.money = 1000;
   Buy(ROCKET, 3);
   shop->row = ROCKET;
   shop->Frame(&display);
-  const uint16_t white = PackColour(255, 255, 255);
+  const uint16_t white = PackColour(game->colours, 255, 255, 255);
   const int rocketY = 170 + ROCKET * 25;
   EXPECT_EQ(display.Pixel(130, rocketY + 5), white);        // "rakete"
   EXPECT_EQ(display.Pixel(430, rocketY + 5), white);        // held "3"
   EXPECT_EQ(display.Pixel(500, rocketY + 5), white);        // "500$"
   EXPECT_EQ(display.Pixel(130, 170 + 11 * 25 + 5), white);  // "mission beginnen", a line below the goods
-  EXPECT_EQ(display.Pixel(130, 170 + 10 * 25 + 5), PackColour(8, 8, 32));  // the empty line
-  EXPECT_EQ(display.Pixel(95, rocketY + 9 + 2), PackColour(255, 160, 0));  // the selector
-  EXPECT_EQ(display.Pixel(250, 135), white);                               // "ihr vermögen: ..."
+  EXPECT_EQ(display.Pixel(130, 170 + 10 * 25 + 5), PackColour(game->colours, 8, 8, 32));  // the empty line
+  EXPECT_EQ(display.Pixel(95, rocketY + 9 + 2), PackColour(game->colours, 255, 160, 0));  // the selector
+  EXPECT_EQ(display.Pixel(250, 135), white);  // "ihr vermögen: ..."
 }
 
 }  // namespace

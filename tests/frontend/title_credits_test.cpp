@@ -26,7 +26,7 @@ class TitleTest : public GameTest {
   // Left edge of the logo row r on the screen, or -1.
   int RowX(const HeadlessDisplay& d, int rows, int r) {
     int y = 240 - rows / 2 + r;
-    uint16_t c = PackColour(8 * (r + 1), 255, 0);
+    uint16_t c = PackColour(game->colours, 8 * (r + 1), 255, 0);
     for (int x = 0; x < 640; ++x)
       if (d.Pixel(x, y) == c) return x;
     return -1;
@@ -65,7 +65,7 @@ TEST_F(TitleTest, ThePresentsLineTypesItselfWithABlinkingCursor) {
   fixtures::PutFont("menu\\smallfont.spr", "menu\\smallfont.cnt", "Tarnwickpoudlyest:_ ", 4, 5,
                     FilePixel(255, 255, 255) - 1);
   game->smallFont = std::make_unique<Font>();
-  ASSERT_EQ(game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt"), 1);
+  ASSERT_EQ(game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt", game->colours), 1);
   TitleScreen t;
   HeadlessDisplay d(640, false, true);
   auto litColumns = [&]() {
@@ -101,7 +101,7 @@ TEST_F(CreditsTest, PagesRevealOneCharacterPerFrame) {
   PutCredits("AB@cd");
   platform::headless::HeadlessSoundDevice device;
   game->soundDevice = &device;
-  game->soundCache = std::make_unique<SoundCache>();
+  game->soundCache = std::make_unique<SoundCache>(GameSoundSettings());
   files::PutMemoryFile("sound\\short_beep.wav", fixtures::SimpleWave());
   auto plays = [&]() {
     int n = 0;

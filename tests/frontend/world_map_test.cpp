@@ -28,7 +28,7 @@ class WorldMapTest : public LevelTest {
     fixtures::PutFont("menu\\tinyfont.spr", "menu\\tinyfont.cnt", " ABCDEFGHIJKLMNOPQRSTUVWXYZ", 4, 10,
                       fixtures::FilePixel(255, 255, 255));
     game->tinyFont = std::make_unique<Font>();
-    game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt");
+    game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt", game->colours);
     app::ResetCampaign();
   }
   // A new game's world map: three missions opened, the first selected.
@@ -161,7 +161,7 @@ TEST_F(WorldMapTest, TheBriefingTypesOutOneCharacterAFrame) {
   auto litInTextArea = [&](int x0, int x1) {
     int lit = 0;
     for (int y = 388; y < 398; ++y)
-      for (int x = x0; x < x1; ++x) lit += display.Pixel(x, y) == PackColour(255, 255, 255);
+      for (int x = x0; x < x1; ++x) lit += display.Pixel(x, y) == PackColour(game->colours, 255, 255, 255);
     return lit;
   };
   EXPECT_GT(litInTextArea(0, 4), 0);  // "B"
@@ -179,10 +179,10 @@ TEST_F(WorldMapTest, RowsShowTheirStatusAndTheSelectionIsFramedInRed) {
   map.OnKey(VK_DOWN);  // nothing else is open: the selection stays on ALPHA
   Draw(1);
   const int h = 10;
-  EXPECT_EQ(display.Pixel(50, 0), PackColour(255, 0, 0));  // the red frame round row 0
-  EXPECT_EQ(display.Pixel(92, h - 3), PackColour(255, 0, 0));
-  EXPECT_EQ(display.Pixel(90, h + h - 4), PackColour(0, 100, 0));      // BETA accomplished
-  EXPECT_EQ(display.Pixel(90, 2 * h + h - 4), PackColour(100, 0, 0));  // DELTA failed
+  EXPECT_EQ(display.Pixel(50, 0), PackColour(game->colours, 255, 0, 0));  // the red frame round row 0
+  EXPECT_EQ(display.Pixel(92, h - 3), PackColour(game->colours, 255, 0, 0));
+  EXPECT_EQ(display.Pixel(90, h + h - 4), PackColour(game->colours, 0, 100, 0));      // BETA accomplished
+  EXPECT_EQ(display.Pixel(90, 2 * h + h - 4), PackColour(game->colours, 100, 0, 0));  // DELTA failed
   // GAMMA is locked: shaded, every other pixel black, shifted from line to line.
   const int y = 3 * h + 1;
   EXPECT_EQ(display.Pixel(1, y), 0);
@@ -192,9 +192,9 @@ TEST_F(WorldMapTest, RowsShowTheirStatusAndTheSelectionIsFramedInRed) {
   // Markers: the open mission's locator, the accomplished one's ticked locator, none for the others.
   auto at = [&](const fixtures::CampaignMission& m) { return display.Pixel(m.x + 98 + 1, m.y - 2 + 1); };
   auto missions = fixtures::FourMissions();
-  EXPECT_EQ(at(missions[1]), PackColour(255, 255, 0));  // ALPHA
-  EXPECT_EQ(at(missions[2]), PackColour(0, 255, 255));  // BETA
-  EXPECT_EQ(at(missions[3]), PackColour(40, 48, 40));   // DELTA: the map picture
+  EXPECT_EQ(at(missions[1]), PackColour(game->colours, 255, 255, 0));  // ALPHA
+  EXPECT_EQ(at(missions[2]), PackColour(game->colours, 0, 255, 255));  // BETA
+  EXPECT_EQ(at(missions[3]), PackColour(game->colours, 40, 48, 40));   // DELTA: the map picture
 }
 
 TEST_F(WorldMapTest, TheUnlockChordOpensEveryLockedMission) {

@@ -20,13 +20,13 @@ std::set<std::pair<int, int>> Lit(const std::vector<uint16_t>& s, int pitch, int
 }
 
 TEST_F(ColourTest, PackColourKeepsTheTopFiveBitsAtTheShifts) {
-  EXPECT_EQ(PackColour(255, 255, 255), 0xFFDF);  // 5-6-5: green's lowest bit stays clear
-  EXPECT_EQ(PackColour(7, 7, 7), 0);
-  EXPECT_EQ(PackColour(255, 0, 0), 0xF800);
-  EXPECT_EQ(PackColour(256 + 8, 0, 0), 1 << 11);  // only the low 8 bits count
-  game->redShift = 10;
-  game->greenShift = 5;
-  EXPECT_EQ(PackColour(255, 255, 255), 0x7FFF);
+  const ColourLayout rgb565;                             // 11/6/0
+  EXPECT_EQ(PackColour(rgb565, 255, 255, 255), 0xFFDF);  // 5-6-5: green's lowest bit stays clear
+  EXPECT_EQ(PackColour(rgb565, 7, 7, 7), 0);
+  EXPECT_EQ(PackColour(rgb565, 255, 0, 0), 0xF800);
+  EXPECT_EQ(PackColour(rgb565, 256 + 8, 0, 0), 1 << 11);  // only the low 8 bits count
+  const ColourLayout rgb555{10, 5, 0};
+  EXPECT_EQ(PackColour(rgb555, 255, 255, 255), 0x7FFF);
 }
 
 TEST_F(ColourTest, PutPixelClipsToTheScreenNotThePitch) {

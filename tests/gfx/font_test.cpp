@@ -14,7 +14,7 @@ class FontTest : public GameTest {
   Font LoadFont(const std::string& chars) {
     fixtures::PutFont("f.spr", "f.cnt", chars, 4, 3, fixtures::FilePixel(255, 0, 0));
     Font f;
-    EXPECT_EQ(f.Load("f.spr", "f.cnt"), 1);
+    EXPECT_EQ(f.Load("f.spr", "f.cnt", ColourLayout()), 1);
     return f;
   }
   // Columns of row 1 that are lit, as a string of '#' and '.'.
@@ -30,22 +30,25 @@ TEST_F(FontTest, MarkersInTheTopRowSplitTheGlyphs) {
   for (int c : {0, 5, 9, 12}) px[size_t(c)] = 0x7FFF;
   files::PutMemoryFile("m.spr", fixtures::Spr(20, 2, 1, px));
   files::PutMemoryFile("m.cnt", fixtures::Bytes("XY Z\nignored"));
-  Font f;
-  ASSERT_EQ(f.Load("m.spr", "m.cnt"), 1);
-  ASSERT_EQ(f.glyphCount, 4);
-  EXPECT_EQ(f.glyphs[0].x, 0);
-  EXPECT_EQ(f.glyphs[0].width, 5);
-  EXPECT_EQ(f.glyphs[1].width, 4);
-  EXPECT_EQ(f.glyphs[2].x, 9);
-  EXPECT_EQ(f.glyphs[2].width, 3);
-  EXPECT_EQ(f.glyphs[3].x, 12);
-  EXPECT_EQ(f.glyphs[3].width, 8);
-  EXPECT_EQ(f.charToGlyph[uint8_t(' ')], 2);
-  for (int c : {0, 5, 9, 12}) EXPECT_EQ(f.sprite->pixels[size_t(c)], 0xFFFF);
+  // The markers are white in whatever layout the screen has.
+  for (const ColourLayout& colours : {ColourLayout{11, 6, 0}, ColourLayout{10, 5, 0}}) {
+    Font f;
+    ASSERT_EQ(f.Load("m.spr", "m.cnt", colours), 1);
+    ASSERT_EQ(f.glyphCount, 4);
+    EXPECT_EQ(f.glyphs[0].x, 0);
+    EXPECT_EQ(f.glyphs[0].width, 5);
+    EXPECT_EQ(f.glyphs[1].width, 4);
+    EXPECT_EQ(f.glyphs[2].x, 9);
+    EXPECT_EQ(f.glyphs[2].width, 3);
+    EXPECT_EQ(f.glyphs[3].x, 12);
+    EXPECT_EQ(f.glyphs[3].width, 8);
+    EXPECT_EQ(f.charToGlyph[uint8_t(' ')], 2);
+    for (int c : {0, 5, 9, 12}) EXPECT_EQ(f.sprite->pixels[size_t(c)], 0xFFFF);
+  }
   // Fewer markers than characters: the glyphs past the last marker are empty.
   files::PutMemoryFile("few.cnt", fixtures::Bytes("ABCDEFG"));
   Font g;
-  ASSERT_EQ(g.Load("m.spr", "few.cnt"), 1);
+  ASSERT_EQ(g.Load("m.spr", "few.cnt", ColourLayout()), 1);
   EXPECT_EQ(g.glyphs[6].width, 0);
 }
 
@@ -53,9 +56,9 @@ TEST_F(FontTest, LoadFailsWithoutPictureOrCharacters) {
   fixtures::PutFont("f.spr", "f.cnt", "AB", 4, 3, 1);
   files::PutMemoryFile("empty.cnt", fixtures::Bytes("\n"));
   Font f;
-  EXPECT_EQ(f.Load("nothing.spr", "f.cnt"), 0);
-  EXPECT_EQ(f.Load("f.spr", "nothing.cnt"), 0);
-  EXPECT_EQ(f.Load("f.spr", "empty.cnt"), 0);
+  EXPECT_EQ(f.Load("nothing.spr", "f.cnt", ColourLayout()), 0);
+  EXPECT_EQ(f.Load("f.spr", "nothing.cnt", ColourLayout()), 0);
+  EXPECT_EQ(f.Load("f.spr", "empty.cnt", ColourLayout()), 0);
   auto dst = Surface();
   int32_t x = 0, y = 0;
   f.DrawChar(dst.data(), 'A', x, y, 640);

@@ -17,9 +17,11 @@ class SpriteTest : public GameTest {
  protected:
   Sprite Load(const std::vector<uint8_t>& bytes) {
     Sprite s;
-    EXPECT_EQ(s.LoadFromMemory(bytes.data(), bytes.size()), 1);
+    EXPECT_EQ(s.LoadFromMemory(bytes.data(), bytes.size(), colours), 1);
     return s;
   }
+  uint16_t Colour(int r, int g, int b) const { return PackColour(colours, r, g, b); }
+  ColourLayout colours;  // the screen's layout, 5-6-5 unless a test changes it
   // A sprite whose pixel (c, r) of frame 0 has file value 1 + c + r * width (never transparent).
   Sprite Numbered(int w, int h, bool transparent = true) {
     std::vector<uint16_t> px;
@@ -32,40 +34,39 @@ TEST_F(SpriteTest, LoadChecksTheSizeBeforeItAllocates) {
   std::vector<uint8_t> ok = fixtures::SolidSpr(10, 10, 2, 0);
   ASSERT_EQ(ok.size(), 420u);
   Sprite s;
-  EXPECT_EQ(s.LoadFromMemory(ok.data(), 420), 1);
+  EXPECT_EQ(s.LoadFromMemory(ok.data(), 420, colours), 1);
   Sprite t;
-  EXPECT_EQ(t.LoadFromMemory(ok.data(), 419), 0);
+  EXPECT_EQ(t.LoadFromMemory(ok.data(), 419, colours), 0);
   EXPECT_FALSE(t.HasPixels());
 
   std::vector<uint8_t> huge = fixtures::Spr(65535, 65535, 65535, {});
   Sprite u;
-  EXPECT_EQ(u.LoadFromMemory(huge.data(), huge.size()), 0);
+  EXPECT_EQ(u.LoadFromMemory(huge.data(), huge.size(), colours), 0);
   // Sizes whose product wraps around 64 bits: 2^31 x 2^31 x 4 = 2^64.
   std::vector<uint8_t> wrap = fixtures::Spr(int(0x80000000u), int(0x80000000u), 4, {0, 0, 0, 0});
-  EXPECT_EQ(u.LoadFromMemory(wrap.data(), wrap.size()), 0);
+  EXPECT_EQ(u.LoadFromMemory(wrap.data(), wrap.size(), colours), 0);
   std::vector<uint8_t> zero = fixtures::Spr(0, 10, 1, {});
-  EXPECT_EQ(u.LoadFromMemory(zero.data(), zero.size()), 0);
+  EXPECT_EQ(u.LoadFromMemory(zero.data(), zero.size(), colours), 0);
   std::vector<uint8_t> magic = ok;
   magic[0] = 'X';
-  EXPECT_EQ(u.LoadFromMemory(magic.data(), magic.size()), 0);
+  EXPECT_EQ(u.LoadFromMemory(magic.data(), magic.size(), colours), 0);
   // A range table that claims more records than the file holds fails the load.
   std::vector<uint8_t> ranged = fixtures::SolidSpr(2, 2, 2, 0, true, {{1, 0, 2}, {2, 1, 1}});
-  EXPECT_EQ(u.LoadFromMemory(ranged.data(), ranged.size() - 1), 0);
-  EXPECT_EQ(u.LoadFromMemory(ranged.data(), ranged.size()), 1);
+  EXPECT_EQ(u.LoadFromMemory(ranged.data(), ranged.size() - 1, colours), 0);
+  EXPECT_EQ(u.LoadFromMemory(ranged.data(), ranged.size(), colours), 1);
   EXPECT_EQ(u.rangeCount, 2);
   for (size_t cut = 0; cut < ranged.size(); ++cut) {  // no prefix of a file reads out of bounds
     Sprite v;
-    v.LoadFromMemory(ranged.data(), cut);
+    v.LoadFromMemory(ranged.data(), cut, colours);
   }
 }
 
 TEST_F(SpriteTest, FilePixelsBecomeScreenColours) {
   Sprite s = Load(fixtures::Spr(3, 1, 1, {0x7C00, 0x8000, 0xFFFF}));
-  EXPECT_EQ(s.pixels[0], PackColour(248, 0, 0));
+  EXPECT_EQ(s.pixels[0], Colour(248, 0, 0));
   EXPECT_EQ(s.pixels[1], 0);  // bit 15 is ignored: black
   EXPECT_EQ(s.pixels[2], 0xFFFF);
-  game->redShift = 10;
-  game->greenShift = 5;
+  colours = ColourLayout{10, 5, 0};
   Sprite t = Load(fixtures::Spr(1, 1, 1, {0x03E0}));
   EXPECT_EQ(t.pixels[0], 0x03E0);
 }
@@ -105,8 +106,7 @@ TEST_F(SpriteTest, ClippingCutsAtEveryEdge) {
     for (int c = 0; c < w; ++c) px.push_back((c + r) % 5 == 0 ? 0xFFFF : uint16_t(1 + c + r * w));
   Sprite see = Load(fixtures::Spr(w, h, 1, px, true));
   Sprite opaque = Load(fixtures::Spr(w, h, 1, px, false));
-  game->options = 4;
-  const uint16_t background = PackColour(200, 100, 40), darkened = PackColour(100, 48, 16);
+  const uint16_t background = Colour(200, 100, 40), darkened = Colour(100, 48, 16);
   enum Mode { kOpaque, kTransparent, kBlackShadow, kDarkShadow };
   for (int pitch : {640, 700}) {
     const int xs[] = {-w,        -w + 1,        -1,         0,         pitch - w - 1,
@@ -134,7 +134,7 @@ TEST_F(SpriteTest, ClippingCutsAtEveryEdge) {
           if (mode == kOpaque || mode == kTransparent)
             sprite.Draw(got.data(), x, y, pitch, 480, 0);
           else
-            sprite.DrawShadow(got.data(), x, y, pitch, 480, 0, mode == kDarkShadow ? 1 : 0);
+            sprite.DrawShadow(got.data(), x, y, pitch, 480, 0, mode == kDarkShadow ? 1 : 0, colours, true);
           if (got == want) continue;
           size_t i = 0;
           while (got[i] == want[i]) ++i;
@@ -152,7 +152,7 @@ TEST_F(SpriteTest, TransparentPixelsAreSkipped) {
   auto dst = Surface();
   for (auto& p : dst) p = 5;
   s.Draw(dst.data(), -1, 0, 640, 480, 0);  // clipped on the left through the runs
-  uint16_t red = PackColour(255, 0, 0);
+  uint16_t red = Colour(255, 0, 0);
   EXPECT_EQ(dst[0], red);
   EXPECT_EQ(dst[1], red);
   EXPECT_EQ(dst[2], 5);
@@ -163,21 +163,23 @@ TEST_F(SpriteTest, TransparentPixelsAreSkipped) {
 TEST_F(SpriteTest, ShadowsBlackenOnlyWithTheOptionAndDarkeningAlways) {
   Sprite s = Load(fixtures::SolidSpr(2, 1, 1, FilePixel(8, 8, 8)));
   auto dst = Surface();
-  uint16_t grey = PackColour(200, 100, 40);
+  uint16_t grey = Colour(200, 100, 40);
   for (auto& p : dst) p = grey;
-  game->options = ~4u;  // every option but the shadows, bit value 4
-  s.DrawShadow(dst.data(), 0, 0, 640, 480, 0, 0);
+  s.DrawShadow(dst.data(), 0, 0, 640, 480, 0, 0, colours, false);  // the shadows option off
   EXPECT_EQ(dst[0], grey);
-  s.DrawShadow(dst.data(), 0, 0, 640, 480, 0, 1);
-  EXPECT_EQ(dst[0], PackColour(100, 48, 16));  // each 5-bit field halved, rounding down
-  game->options = 4;
-  s.DrawShadow(dst.data(), 0, 0, 640, 480, 0, 0);
+  s.DrawShadow(dst.data(), 0, 0, 640, 480, 0, 1, colours, false);
+  EXPECT_EQ(dst[0], Colour(100, 48, 16));  // each 5-bit field halved, rounding down
+  s.DrawShadow(dst.data(), 0, 0, 640, 480, 0, 0, colours, true);
   EXPECT_EQ(dst[0], 0);
   EXPECT_EQ(dst[1], 0);
   Sprite opaque = Load(fixtures::SolidSpr(2, 1, 1, 0, false));
   dst[0] = grey;
-  opaque.DrawShadow(dst.data(), 0, 0, 640, 480, 0, 1);
+  opaque.DrawShadow(dst.data(), 0, 0, 640, 480, 0, 1, colours, true);
   EXPECT_EQ(dst[0], grey);
+  // Darkening reads and writes the target in the layout it is given: white on 5-5-5 halves to 15/15/15.
+  dst[0] = 0x7FFF;
+  s.DrawShadow(dst.data(), 0, 0, 640, 480, 0, 1, ColourLayout{10, 5, 0}, true);
+  EXPECT_EQ(dst[0], 15 << 10 | 15 << 5 | 15);
 }
 
 TEST_F(SpriteTest, RotatedCopiesTurnClockwise) {
@@ -213,7 +215,7 @@ TEST_F(SpriteTest, RangeAndFirstFrameCopies) {
 
 TEST_F(SpriteTest, CacheFoldsNamesAndRetriesMissingFiles) {
   files::PutMemoryFile("menu\\menu_bg.spr", fixtures::SolidSpr(2, 2, 1, 0));
-  SpriteCache cache;
+  SpriteCache cache(colours);
   char name[] = "Menu\\Menu_BG.spr";
   Sprite* a = cache.Get(name);
   ASSERT_NE(a, nullptr);

@@ -102,7 +102,7 @@ TEST_F(FrameTest, SmallMapsAreCentredWithTheOutsideTileOnEverySide) {
     Frames(1);
     EXPECT_EQ(level().camera, Vec2(-240, -176));  // steady, frame after frame
   }
-  uint16_t outside = PackColour(16, 16, 16), floor = PackColour(64, 64, 64);
+  uint16_t outside = PackColour(game->colours, 16, 16, 16), floor = PackColour(game->colours, 64, 64, 64);
   EXPECT_EQ(display.Pixel(0, 0), outside);
   EXPECT_EQ(display.Pixel(639, 479), outside);
   EXPECT_EQ(display.Pixel(239, 200), outside);
@@ -126,12 +126,13 @@ TEST_F(FrameTest, DeadBodiesLieUnderTheLivingAndThePlayerOnTop) {
   Frames(1);
   int32_t sx = RoundToInt(first.position.x) - l.cameraWhole.x,
           sy = RoundToInt(first.position.y) - l.cameraWhole.y;
-  EXPECT_EQ(display.Pixel(sx, sy), PackColour(40, 40, 80));  // the player's disc covers both
+  EXPECT_EQ(display.Pixel(sx, sy), PackColour(game->colours, 40, 40, 80));  // the player's disc covers both
   l.player->position += Vec2(200, 0);
   Frames(1);
   sx = RoundToInt(first.position.x) - l.cameraWhole.x;
   sy = RoundToInt(first.position.y) - l.cameraWhole.y;
-  EXPECT_EQ(display.Pixel(sx, sy + 4), PackColour(80, 96, 40));  // the living terrorist over the corpse
+  EXPECT_EQ(display.Pixel(sx, sy + 4),
+            PackColour(game->colours, 80, 96, 40));  // the living terrorist over the corpse
 
   // Each body is centred on its position: its disc of radius 8 reaches 8 pixels left and right. The
   // shadow, the same disc, lies 5 pixels right of and below a living body and 2 for a corpse: its outermost
@@ -142,7 +143,7 @@ TEST_F(FrameTest, DeadBodiesLieUnderTheLivingAndThePlayerOnTop) {
   second.position = TileCentre(23, 14);
   first.angle = second.angle = 0.0f;
   Frames(1);
-  const uint16_t floor = PackColour(64, 64, 64);
+  const uint16_t floor = PackColour(game->colours, 64, 64, 64);
   auto px = [&](const Creature& c, int dx, int dy) {
     return display.Pixel(RoundToInt(c.position.x) - l.cameraWhole.x + dx,
                          RoundToInt(c.position.y) - l.cameraWhole.y + dy);
@@ -151,7 +152,8 @@ TEST_F(FrameTest, DeadBodiesLieUnderTheLivingAndThePlayerOnTop) {
     const Creature* who;
     uint16_t body;
     int shift;
-  } bodies[] = {{&first, PackColour(80, 96, 40), 5}, {&second, PackColour(120, 0, 0), 2}};
+  } bodies[] = {{&first, PackColour(game->colours, 80, 96, 40), 5},
+                {&second, PackColour(game->colours, 120, 0, 0), 2}};
   for (const auto& b : bodies) {
     SCOPED_TRACE(b.shift);
     EXPECT_EQ(px(*b.who, 8, 0), b.body);
@@ -168,7 +170,7 @@ TEST_F(FrameTest, DeadBodiesLieUnderTheLivingAndThePlayerOnTop) {
 TEST_F(FrameTest, MessagesAreUpperCasedFourAtATimeAndExpire) {
   fixtures::PutFont("menu\\tinyfont.spr", "menu\\tinyfont.cnt", "AB", 4, 6, FilePixel(255, 255, 255) - 1);
   game->tinyFont = std::make_unique<Font>();
-  ASSERT_EQ(game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt"), 1);
+  ASSERT_EQ(game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt", game->colours), 1);
   ASSERT_TRUE(Load(Big()));
   Level& l = level();
   game->gameTicks = 1000;
@@ -183,7 +185,7 @@ TEST_F(FrameTest, MessagesAreUpperCasedFourAtATimeAndExpire) {
   EXPECT_NE(display.Pixel(21, 402), 0);
   Frames(1);  // starts at 1151: drawn for the last time
   EXPECT_EQ(l.messages[0].active, 0);
-  EXPECT_NE(display.Pixel(21, 402), PackColour(64, 64, 64));
+  EXPECT_NE(display.Pixel(21, 402), PackColour(game->colours, 64, 64, 64));
 }
 
 TEST_F(FrameTest, TheAmmunitionCounterAndAimMarkFollowTheWeaponHeld) {
@@ -193,8 +195,8 @@ TEST_F(FrameTest, TheAmmunitionCounterAndAimMarkFollowTheWeaponHeld) {
   Player& p = *l.player;
   ASSERT_EQ(p.weapon, nullptr);
   p.equipment.owned[SLOT_PISTOL] = p.equipment.owned[SLOT_KNIFE] = 1;
-  const uint16_t counter = PackColour(0, 255, 0), mark = PackColour(0, 200, 0);
-  const uint16_t floor = PackColour(64, 64, 64);
+  const uint16_t counter = PackColour(game->colours, 0, 255, 0), mark = PackColour(game->colours, 0, 200, 0);
+  const uint16_t floor = PackColour(game->colours, 64, 64, 64);
   // The pistol's cross-hair lies 100 pixels ahead of the player (facing down).
   auto markPixel = [&] {
     return display.Pixel(RoundToInt(p.position.x - l.camera.x), RoundToInt(p.position.y + 100 - l.camera.y));
@@ -227,10 +229,10 @@ TEST_F(FrameTest, TheAmmunitionCounterReadsRoundsAndMagazinesDigitByDigit) {
   for (int f = 0; f < 11; ++f) px.insert(px.end(), 8 * 12, FilePixel(8 * f, 255, 255));
   const std::vector<uint8_t> digits = fixtures::Spr(8, 12, 11, px, false);
   l.digits = std::make_unique<Sprite>();
-  ASSERT_EQ(l.digits->LoadFromMemory(digits.data(), digits.size()), 1);
+  ASSERT_EQ(l.digits->LoadFromMemory(digits.data(), digits.size(), game->colours), 1);
   auto shown = [&](int x) {
     for (int f = 0; f < 11; ++f)
-      if (display.Pixel(x, 455) == PackColour(8 * f, 255, 255)) return f;
+      if (display.Pixel(x, 455) == PackColour(game->colours, 8 * f, 255, 255)) return f;
     return -1;
   };
   for (int& owned : l.player->equipment.owned) owned = 1;

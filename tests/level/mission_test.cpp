@@ -142,18 +142,18 @@ TEST_F(MissionTest, PdaBoxTypesItsTextAndBlinks) {
   fixtures::PutFont("menu\\smallfont.spr", "menu\\smallfont.cnt", message, 4, 3,
                     fixtures::FilePixel(0, 255, 0));
   game->smallFont = std::make_unique<Font>();
-  ASSERT_EQ(game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt"), 1);
+  ASSERT_EQ(game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt", game->colours), 1);
   const int before = Plays();
   PdaMessageBox box(message.c_str());
   EXPECT_EQ(Plays(), before + 1);  // the beep, once
   EXPECT_EQ(box.position.x, 320 - 150);
   EXPECT_EQ(box.position.y, 240 - 170);
   auto s = Surface();
-  const uint16_t green = PackColour(0, 255, 0);
+  const uint16_t green = PackColour(game->colours, 0, 255, 0);
   for (int age = 0; age < 90; ++age) {
     s.assign(s.size(), 0);
     box.Draw(s.data(), 640, 480);
-    EXPECT_EQ(s[388 * 640 + 218] == PackColour(255, 0, 0), (age / 10) % 2 == 1) << age;
+    EXPECT_EQ(s[388 * 640 + 218] == PackColour(game->colours, 255, 0, 0), (age / 10) % 2 == 1) << age;
     // The characters typed so far, read off the first glyph row of the text box at (194, 116).
     int typed = 0;
     while (typed < int(message.size()) && s[117 * 640 + 194 + 4 * typed] == green) ++typed;

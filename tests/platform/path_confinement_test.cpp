@@ -124,7 +124,7 @@ TEST_F(PathConfinementTest, NamesFromFilesNeverLeaveTheDataFolder) {
     EXPECT_STREQ(level().mapName, "maps\\test.map");
   }
   // A menu script shows no picture from outside.
-  game->menuSprites = std::make_unique<SpriteCache>();
+  game->menuSprites = std::make_unique<SpriteCache>(game->colours);
   for (const std::string& name : Hostile("secret.spr")) {
     SCOPED_TRACE(name);
     // A script's words hold no blanks, and its lines are at most 255 characters long.

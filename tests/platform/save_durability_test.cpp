@@ -279,7 +279,7 @@ TEST_F(SaveDurabilityTest, ASaveIntoAFullOrReadOnlyFolderFailsAndKeepsTheOldOneA
       EXPECT_EQ(Message(), "KONNTE NICHT SPEICHERN");
       // The save screen between missions.
       game->gameMode = MODE_LOAD_SAVE;
-      game->menuSprites = std::make_unique<SpriteCache>();
+      game->menuSprites = std::make_unique<SpriteCache>(game->colours);
       LoadSaveScreen screen(true);
       screen.selected = kSlot;
       screen.OnKey(VK_RETURN);

@@ -12,11 +12,14 @@ using platform::headless::SoundCall;
 
 class SoundTest : public GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    game->soundDevice = &device;
+  SoundSettings Settings() {
+    SoundSettings s;
+    s.device = &device;
+    s.soundOn = [this] { return soundOn; };
+    return s;
   }
   platform::headless::HeadlessSoundDevice device;
+  bool soundOn = true;  // the sound option
 };
 
 TEST_F(SoundTest, ChunksAreWalkedWithoutPadBytes) {
@@ -55,13 +58,14 @@ TEST_F(SoundTest, BrokenFilesAreRefused) {
     ParseWave(prefix, w);  // never reads out of bounds
   }
   files::PutMemoryFile("sound\\nofmt.wav", fixtures::Wave({{"data", {1, 2}}}));
-  Sound s;
+  const SoundSettings settings = Settings();
+  Sound s(settings);
   EXPECT_EQ(s.Load("sound\\nofmt.wav", 0), 0);
 }
 
 TEST_F(SoundTest, CacheKeysByNameAndGroup) {
   files::PutMemoryFile("sound\\beep.wav", fixtures::SimpleWave());
-  SoundCache cache;
+  SoundCache cache(Settings());
   char name[] = "SOUND\\Beep.wav";
   Sound* a = cache.Get(name, 3);
   ASSERT_NE(a, nullptr);
@@ -72,13 +76,13 @@ TEST_F(SoundTest, CacheKeysByNameAndGroup) {
   EXPECT_NE(a, b);
   EXPECT_EQ(device.buffersCreated, 2);
   EXPECT_EQ(cache.Get(std::string("sound\\none.wav"), 0), nullptr);
-  game->soundDevice = nullptr;  // no sound device: nothing loads
-  EXPECT_EQ(cache.Get(std::string("sound\\beep.wav"), 2), nullptr);
+  SoundCache silent(SoundSettings{});  // no sound device: nothing loads
+  EXPECT_EQ(silent.Get(std::string("sound\\beep.wav"), 2), nullptr);
 }
 
 TEST_F(SoundTest, PlayRestartsFromTheStartOnlyWhileSoundIsOn) {
   files::PutMemoryFile("sound\\jet.wav", fixtures::SimpleWave());
-  SoundCache cache;
+  SoundCache cache(Settings());
   Sound* s = cache.Get(std::string("sound\\jet.wav"), 0);
   ASSERT_NE(s, nullptr);
   s->Play(1);
@@ -88,7 +92,7 @@ TEST_F(SoundTest, PlayRestartsFromTheStartOnlyWhileSoundIsOn) {
   EXPECT_EQ((*device.log)[1].position, 0u);
   EXPECT_EQ((*device.log)[2].kind, SoundCall::Play);
   EXPECT_TRUE((*device.log)[2].loop);
-  game->options &= ~1u;
+  soundOn = false;  // asked at every play: switching the option off silences what follows
   s->Play(0);
   EXPECT_EQ(device.log->size(), 3u);
   s->Stop();  // stopping still works with the sound off

@@ -76,7 +76,7 @@ TEST_F(BulletTest, LaserBeamHasNoSpreadAndStartsOneStepAhead) {
   EXPECT_EQ(beam.position, player().position + beam.velocity);
   EXPECT_EQ(beam.tailPoint, player().position);
   EXPECT_EQ(beam.headDelay, 3);
-  EXPECT_EQ(beam.colour, PackColour(255, 0, 0));
+  EXPECT_EQ(beam.colour, PackColour(game->colours, 255, 0, 0));
 }
 
 struct BulletCase {
@@ -139,7 +139,7 @@ TEST_F(BulletTest, BulletsHitTheFirstCreatureButNeverTheirShooter) {
 TEST_F(BulletTest, DrawnAsTwoByTwoSquareLessTheCamera) {
   Load(kHall, 1, 2);
   level().cameraWhole = TilePos(100, 50);
-  const uint16_t black = PackColour(0, 0, 0), background = 0x1234;
+  const uint16_t black = PackColour(game->colours, 0, 0, 0), background = 0x1234;
   std::vector<uint16_t> surface(size_t(640) * 480, background);
   PistolBullet bullet;
   bullet.position = Vec2(110.4f, 60.6f);  // screen pixel (10, 11) is the lower-right corner
@@ -186,8 +186,8 @@ TEST_F(BulletTest, SavedBulletsCarryOnlyTheCommonRecord) {
     EXPECT_EQ(loaded->velocity, fired->velocity);
     EXPECT_EQ(loaded->owner, &player());
   }
-  EXPECT_EQ(static_cast<PistolBullet&>(*CreateProjectile(0)).colour, PackColour(0, 0, 0));
-  EXPECT_EQ(static_cast<MachineGunBullet&>(*CreateProjectile(1)).colour, PackColour(0, 0, 0));
+  EXPECT_EQ(static_cast<PistolBullet&>(*CreateProjectile(0)).colour, PackColour(game->colours, 0, 0, 0));
+  EXPECT_EQ(static_cast<MachineGunBullet&>(*CreateProjectile(1)).colour, PackColour(game->colours, 0, 0, 0));
   for (int32_t tag : {-1, 2, 3, 5, 6, 8}) EXPECT_EQ(CreateProjectile(tag), nullptr) << tag;
 }
 
@@ -322,7 +322,7 @@ TEST_F(WeaponFirearmTest, LaserBeamIsDrawnFromHeadToTail) {
   EXPECT_EQ(beam.tailPoint, from + step * 3.0f);
   std::vector<uint16_t> surface = Surface();
   beam.Draw(surface.data(), 640, 480);
-  const uint16_t red = PackColour(255, 0, 0);
+  const uint16_t red = PackColour(game->colours, 255, 0, 0);
   const int y = RoundToInt(beam.position.y) - level().cameraWhole.y;
   const int head = RoundToInt(beam.position.x) - level().cameraWhole.x;
   const int tail = RoundToInt(beam.tailPoint.x) - level().cameraWhole.x;

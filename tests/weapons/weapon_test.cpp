@@ -288,6 +288,7 @@ TEST_F(WeaponMissingContentTest, MissingPicturesAndSoundsAreSkipped) {
                            "gfx\\anim\\exp4.spr", "gfx\\anim\\gas.spr"})
     files::PutMemoryFile(name, {});
   game->soundDevice = nullptr;
+  game->soundCache = std::make_unique<SoundCache>(GameSoundSettings());
   fixtures::MapSpec layout;
   layout.rows = kHall;
   layout.startCol = 1;

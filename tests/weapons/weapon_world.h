@@ -20,8 +20,8 @@ class WeaponWorld : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     game->soundDevice = &device;
-    game->soundCache = std::make_unique<SoundCache>();
-    game->gameSprites = std::make_unique<SpriteCache>();
+    game->soundCache = std::make_unique<SoundCache>(GameSoundSettings());
+    game->gameSprites = std::make_unique<SpriteCache>(game->colours);
     for (const char* name : {"sound\\handgun_fire.wav", "sound\\handgun_silenced3.wav",
                              "sound\\empty_click3.wav", "sound\\shot2.wav", "sound\\silenced2.wav",
                              "sound\\swoosh2.wav", "sound\\lasergun.wav", "sound\\rlauncher.wav"})
