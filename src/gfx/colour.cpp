@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gfx/line_walk.h"
+#include "math/line_walk.h"
 
 uint16_t PackColour(const ColourLayout& layout, int r, int g, int b) {
   return uint16_t((((r & 255) >> 3) << layout.redShift) | (((g & 255) >> 3) << layout.greenShift) |

@@ -5,9 +5,10 @@
 #include "entities/ai_creature.h"
 #include "entities/player.h"
 #include "gfx/colour.h"
-#include "gfx/line_walk.h"
 #include "gfx/sprite.h"
 #include "level/level.h"
+#include "math/line_walk.h"
+#include "math/world_rules.h"
 #include "sound/sound.h"
 
 uint32_t Level::TileFlagsAt(const TilePos& tile) const {
@@ -32,23 +33,12 @@ Creature* Level::CreatureAt(const Vec2& point) {
 }
 
 int32_t Level::LineOfSight(const Vec2& from, const Vec2& to, uint32_t mask, Vec2* blockedAt) const {
-  bool haveLast = false, blocked = false;
-  TilePos last;
-  WalkLine(RoundToInt(from.x), RoundToInt(from.y), RoundToInt(to.x), RoundToInt(to.y),
-           [&](int64_t i, int64_t x, int64_t y) {
-             if (i % 16 != 0) return true;
-             TilePos tile(int32_t(x / 32), int32_t(y / 32));  // truncating toward zero
-             if (haveLast && tile == last) return true;
-             haveLast = true;
-             last = tile;
-             if ((TileFlagsAt(tile) & mask) != mask) {
-               if (blockedAt) *blockedAt = Vec2(float(x), float(y));
-               blocked = true;
-               return false;
-             }
-             return true;
-           });
-  return blocked ? 0 : 1;
+  world::PixelPoint hit;
+  const bool clear = world::SightLine(
+      from.x, from.y, to.x, to.y, mask,
+      [this](int32_t col, int32_t row) { return TileFlagsAt(TilePos(col, row)); }, &hit);
+  if (!clear && blockedAt) *blockedAt = Vec2(float(hit.x), float(hit.y));
+  return clear ? 1 : 0;
 }
 
 Creature* Level::CreatureAlongLine(const Vec2& from, const Vec2& to, Creature* ignore, int32_t step) {

@@ -4,17 +4,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "math/world_rules.h"
+
 double sinTable[360];
 double cosTable[360];
 uint16_t (*rotationMaps)[32 * 32] = nullptr;
 
 int32_t RoundToInt(float v) {
-  // Values beyond the 32-bit range (a corrupted save, say) saturate instead of being undefined.
-  if (!(v == v)) return 0;
-  if (v >= 2147483520.0f) return INT32_MAX;
-  if (v <= -2147483648.0f) return INT32_MIN;
-  float f = std::fmod(v, 1.0f);
-  return static_cast<int32_t>(f >= 0.5f ? std::ceil(v) : std::floor(v));
+  return world::RoundToInt(v);
 }
 
 TilePos TileOf(const Vec2& p) {
@@ -30,36 +27,15 @@ Vec2 TileCentre(int32_t col, int32_t row) {
 }
 
 double AngleTo(float x0, float y0, float x1, float y1) {
-  float dx = x1 - x0;
-  float dy = -(y1 - y0);
-  if (dx == 0.0f) {
-    if (dy > 0.0f) return 0.0;
-    if (dy < 0.0f) return 180.0;
-    return -1.0;
-  }
-  if (dy == 0.0f) return dx > 0.0f ? 90.0 : 270.0;
-  double a = std::atan(double(dx / dy)) * 180.0 * 0.31830988619288864;
-  if (dy < 0.0f) return a + 180.0;
-  if (dx > 0.0f) return a;
-  return a + 360.0;
+  return world::AngleTo(x0, y0, x1, y1);
 }
 
 float NormalizeAngle(float a) {
-  if (!std::isfinite(a)) return 0.0f;
-  // fmod is exact, so this gives the very value that repeated steps of 360 would reach.
-  a = std::fmod(a, 360.0f);
-  if (a < 0.0f) a += 360.0f;
-  if (a >= 360.0f) a -= 360.0f;  // a tiny negative angle rounds up to 360 above
-  return a;
+  return world::NormalizeAngle(a);
 }
 
 double AngleDiff(float a, float b) {
-  a = NormalizeAngle(a);
-  b = NormalizeAngle(b);
-  if (a == b) return 0.0;
-  double d = double(b) - double(a);
-  if (std::fabs(d) <= 180.0) return d;
-  return d < 0.0 ? d + 360.0 : d - 360.0;
+  return world::AngleDiff(a, b);
 }
 
 float TileDistance(const TilePos& a, const TilePos& b) {
@@ -70,10 +46,7 @@ float TileDistance(const TilePos& a, const TilePos& b) {
 }
 
 float Distance(const Vec2& a, const Vec2& b) {
-  float dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y);
-  float big = dx > dy ? dx : dy, small = dx > dy ? dy : dx;
-  if (small == 0.0f) return big;
-  return (big - small) + small * 1.5f;
+  return world::Distance8(a.x, a.y, b.x, b.y);
 }
 
 void BuildTrigTables() {

@@ -1,7 +1,7 @@
 // Pure map questions shared by the campaign compiler, its tests and any later content check in the
 // game: tile flags of the default tile sets, walking routes over the tile grid, the game's sight-line
-// walk, the designator's aim point and straight patrol walks. Header-only and free of the tool's other
-// code, so whoever includes it links nothing else.
+// walk (the game's own rules from math/world_rules.h), the designator's aim point and straight patrol walks.
+// Header-only and free of the tool's other code, so whoever includes it links nothing else.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "math/world_rules.h"
 #include "util/map_format.h"
 
 namespace maprules {
@@ -81,10 +82,10 @@ inline Point CellCentre(Cell c) {
   return {c.col * 32.0 + 16.0, c.row * 32.0 + 16.0};
 }
 
-// The game's rounding rule: halves go up for positive values; negative values always round down.
+// The game's rounding rule, angles, turns, cheap distance and sight line are the game's own
+// (math/world_rules.h), taken in double.
 inline int RoundToInt(double v) {
-  double f = std::fmod(v, 1.0);
-  return int(f >= 0.5 ? std::ceil(v) : std::floor(v));
+  return world::RoundToInt(v);
 }
 
 // Tile under a pixel point, the way creatures and the zone test take it (rounding, then a floor
@@ -95,30 +96,17 @@ inline Cell CellOf(Point p) {
 
 // Eight-direction length in which a diagonal step counts 1.5 (the AI's sight range uses it).
 inline double Distance8(Point a, Point b) {
-  double dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y);
-  double big = std::max(dx, dy), small = std::min(dx, dy);
-  return small == 0 ? big : (big - small) + small * 1.5;
+  return world::Distance8(a.x, a.y, b.x, b.y);
 }
 
 // Direction from a to b in degrees: 0 up the screen, 90 right, clockwise; -1 when a equals b.
 inline double AngleTo(Point a, Point b) {
-  double dx = b.x - a.x, dy = -(b.y - a.y);
-  if (dx == 0) return dy > 0 ? 0.0 : (dy < 0 ? 180.0 : -1.0);
-  if (dy == 0) return dx > 0 ? 90.0 : 270.0;
-  double d = std::atan(dx / dy) * 180.0 / 3.14159265358979323846;
-  if (dy < 0) return d + 180.0;
-  return dx > 0 ? d : d + 360.0;
+  return world::AngleTo(a.x, a.y, b.x, b.y);
 }
 
 // Signed turn from a to b in [-180, 180].
 inline double AngleDiff(double a, double b) {
-  while (a < 0) a += 360;
-  while (a >= 360) a -= 360;
-  while (b < 0) b += 360;
-  while (b >= 360) b -= 360;
-  double d = b - a;
-  if (std::fabs(d) <= 180) return d;
-  return d < 0 ? d + 360 : d - 360;
+  return world::AngleDiff(a, b);
 }
 
 // Unit step of a whole-degree heading.
@@ -195,40 +183,18 @@ inline bool RouteIntoZone(const TileGrid& g, Cell from, const Zone& z) {
   return false;
 }
 
-// The game's sight-line walk: both ends rounded to whole pixels, Bresenham from start to end, and at
-// every 16th point (from the start point on) the tile under it (a division by 32 towards zero) is
-// tested when it differs from the last tested one. True when every tested tile has all bits of `mask`;
-// otherwise false, with the blocking point in `blocked`.
+// The game's sight-line walk (see world::SightLine) over the grid: true when every tested tile has all
+// bits of `mask`; otherwise false, with the blocking point in `blocked`.
 inline bool SightLine(const TileGrid& g, Point from, Point to, uint32_t mask, Point* blocked = nullptr) {
-  int x = RoundToInt(from.x), y = RoundToInt(from.y);
-  int x1 = RoundToInt(to.x), y1 = RoundToInt(to.y);
-  int dx = std::abs(x1 - x), dy = -std::abs(y1 - y);
-  int sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
-  int err = dx + dy;
-  std::optional<Cell> last;
-  for (int i = 0;; ++i) {
-    if (i % 16 == 0) {
-      Cell c{x / 32, y / 32};
-      if (!last || !(*last == c)) {
-        last = c;
-        if ((g.Flags(c) & mask) != mask) {
-          if (blocked) *blocked = {double(x), double(y)};
-          return false;
-        }
-      }
-    }
-    if (x == x1 && y == y1) break;
-    int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
-  return true;
+  world::PixelPoint hit;
+  const bool clear = world::SightLine(
+      from.x, from.y, to.x, to.y, mask,
+      [&g](int32_t col, int32_t row) {
+        return g.Flags({col, row});
+      },
+      &hit);
+  if (!clear && blocked) *blocked = {double(hit.x), double(hit.y)};
+  return clear;
 }
 
 // Length of the laser aim of the sniper rifle and the target designator.
