@@ -50,14 +50,7 @@ float Distance(const Vec2& a, const Vec2& b) {
 }
 
 void BuildTrigTables() {
-  double angle = 0.0;
-  for (int k = 0; k <= 90; ++k) {
-    sinTable[k] = std::sin(angle);
-    angle += 0.017453292519444445;
-  }
-  for (int i = 1; i <= 89; ++i) sinTable[90 + i] = sinTable[90 - i];
-  for (int k = 0; k < 180; ++k) sinTable[180 + k] = -sinTable[k];
-  for (int j = 0; j < 360; ++j) cosTable[j] = sinTable[(j + 90) % 360];
+  world::BuildSineTables(sinTable, cosTable);
 }
 
 void BuildRotationMap(uint16_t* map, int width, int height, int degrees) {

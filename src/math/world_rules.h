@@ -1,7 +1,8 @@
 // The rules of the world's geometry that the game and the content tool must decide alike: the rounding
-// rule, the angle convention, the turn between two angles, the cheap distance and the sight-line walk.
-// Written once for any number type, because the game computes positions in float and the content tool in
-// double; the game's math/geometry and the tool's campaign rules are thin wrappers round these.
+// rule, the angle convention, the turn between two angles, the cheap distance, the whole-degree sine
+// table and the sight-line walk. Written once for any number type, because the game computes positions
+// in float and the content tool in double; the game's math/geometry and the tool's campaign rules are
+// thin wrappers round these.
 #pragma once
 
 #include <cmath>
@@ -78,6 +79,19 @@ T Distance8(T x0, T y0, T x1, T y1) {
   const T big = dx > dy ? dx : dy, small = dx > dy ? dy : dx;
   if (small == T(0)) return big;
   return (big - small) + small * T(1.5);
+}
+
+// The sine and cosine of each whole degree as the game's tables hold them: the sine of 0 to 90 degrees
+// taken at an angle stepped by one degree in radians, every other degree mirrored from those.
+inline void BuildSineTables(double (&sine)[360], double (&cosine)[360]) {
+  double angle = 0.0;
+  for (int k = 0; k <= 90; ++k) {
+    sine[k] = std::sin(angle);
+    angle += 0.017453292519444445;
+  }
+  for (int i = 1; i <= 89; ++i) sine[90 + i] = sine[90 - i];
+  for (int k = 0; k < 180; ++k) sine[180 + k] = -sine[k];
+  for (int j = 0; j < 360; ++j) cosine[j] = sine[(j + 90) % 360];
 }
 
 // The sight-line walk: both ends rounded to whole pixels, the Bresenham points from start to end, and at

@@ -109,10 +109,16 @@ inline double AngleDiff(double a, double b) {
   return world::AngleDiff(a, b);
 }
 
-// Unit step of a whole-degree heading.
+// Unit step of a whole-degree heading, from the game's own sine table: (sin, -cos), so 0 points up.
 inline Point Direction(int degrees) {
-  double r = (((degrees % 360) + 360) % 360) * 3.14159265358979323846 / 180.0;
-  return {std::sin(r), -std::cos(r)};
+  struct Tables {
+    double sine[360];
+    double cosine[360];
+    Tables() { world::BuildSineTables(sine, cosine); }
+  };
+  static const Tables tables;
+  const int d = ((degrees % 360) + 360) % 360;
+  return {tables.sine[d], -tables.cosine[d]};
 }
 
 // A map's tile grid with the flags of the default tile sets.
