@@ -225,29 +225,14 @@ bool ReadFileAt(const std::string& path, std::vector<uint8_t>& out, size_t maxBy
   return true;
 }
 
-bool WriteAtomic(std::string_view name, const uint8_t* data, size_t size) {
-  std::vector<std::string> parts = Components(name);
-  std::optional<std::string> root = RootFor(name);
-  if (parts.empty() || !root) return false;
-  // Folders: reuse an existing component of another letter case, create missing ones in the case given.
-  std::string path = *root;
-  if (!MakeFolders(path)) return false;
-  for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    std::optional<std::string> next = MatchComponent(path, parts[i]);
-    std::string dir = next ? *next : path + "/" + parts[i];
-    if (!IsDirectory(dir) && mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    path = dir;
-  }
-  std::optional<std::string> existing = MatchComponent(path, parts.back());
-  std::string target = existing ? *existing : path + "/" + parts.back();
-  if (IsDirectory(target)) return false;
-  std::string temp = target + ".tmp";
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+bool WriteFileAt(const std::string& target, const uint8_t* data, size_t size) {
+  const std::string temp = target + ".tmp";
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   size_t done = 0;
   bool ok = true;
   while (done < size) {
-    ssize_t n = write(fd, data + done, size - done);
+    const ssize_t n = write(fd, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = false;
@@ -265,7 +250,30 @@ bool WriteAtomic(std::string_view name, const uint8_t* data, size_t size) {
   }
   // And the rename itself is only lasting once the folder that holds the name is synced too. The new
   // file is complete either way, so a folder that cannot be synced does not undo the save.
-  SyncFolder(path);
+  const size_t slash = target.rfind('/');
+  SyncFolder(slash == std::string::npos ? std::string(".")
+             : slash == 0               ? std::string("/")
+                                        : target.substr(0, slash));
+  return true;
+}
+
+bool WriteAtomic(std::string_view name, const uint8_t* data, size_t size) {
+  std::vector<std::string> parts = Components(name);
+  std::optional<std::string> root = RootFor(name);
+  if (parts.empty() || !root) return false;
+  // Folders: reuse an existing component of another letter case, create missing ones in the case given.
+  std::string path = *root;
+  if (!MakeFolders(path)) return false;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    std::optional<std::string> next = MatchComponent(path, parts[i]);
+    std::string dir = next ? *next : path + "/" + parts[i];
+    if (!IsDirectory(dir) && mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    path = dir;
+  }
+  std::optional<std::string> existing = MatchComponent(path, parts.back());
+  std::string target = existing ? *existing : path + "/" + parts.back();
+  if (IsDirectory(target)) return false;
+  if (!WriteFileAt(target, data, size)) return false;
   memoryFiles.erase(MemoryKey(name));
   return true;
 }

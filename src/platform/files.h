@@ -49,6 +49,8 @@ bool MakeFolders(const std::string& path);
 // never half of one. Folders are created. False (the old file untouched) when anything fails: a full
 // disk, a folder that cannot be written, a name that is refused.
 bool WriteAtomic(std::string_view gameName, const uint8_t* data, size_t size);
+// The same for a real path (not a game name) whose folder exists: the window settings use it.
+bool WriteFileAt(const std::string& path, const uint8_t* data, size_t size);
 inline bool WriteAtomic(std::string_view gameName, const std::vector<uint8_t>& bytes) {
   return WriteAtomic(gameName, bytes.data(), bytes.size());
 }

@@ -79,27 +79,7 @@ bool SaveWindowSettings(const std::string& path, const WindowSettings& settings)
   const size_t slash = path.rfind('/');
   if (slash != std::string::npos && slash > 0 && !files::MakeFolders(path.substr(0, slash))) return false;
   const std::string text = FormatWindowSettings(settings);
-  const std::string temp = path + ".tmp";
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  bool ok = true;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  return files::WriteFileAt(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 }  // namespace platform::sdl
