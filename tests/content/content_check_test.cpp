@@ -27,13 +27,11 @@
 
 namespace {
 
-class ContentCheck : public GameTest {
+class ContentCheck : public PackTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    if (!std::filesystem::exists(std::string(QUARZEL_DATA_DIR) + "/menu/mainmenu.mnu"))
-      GTEST_SKIP() << "no content pack at " << QUARZEL_DATA_DIR;
-    files::SetDataDir(QUARZEL_DATA_DIR);
+    PackTest::SetUp();
+    if (IsSkipped()) return;
     game->gameSprites = std::make_unique<SpriteCache>(game->colours);
     game->menuSprites = std::make_unique<SpriteCache>(game->colours);
   }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,14 +59,8 @@ const char* SuccessText(int32_t goal) {
   }
 }
 
-class MissionDemos : public GameTest {
+class MissionDemos : public PackTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    if (!std::filesystem::exists(std::string(QUARZEL_DATA_DIR) + "/menu/maplist.dat"))
-      GTEST_SKIP() << "no content pack at " << QUARZEL_DATA_DIR;
-    files::SetDataDir(QUARZEL_DATA_DIR);
-  }
   // The campaign's missions in the world map's order.
   std::vector<Mission> Missions() {
     std::vector<uint8_t> text;

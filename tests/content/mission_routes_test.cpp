@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,13 +118,11 @@ maprules::MissionLayout LayoutOfLevel(Level& l, LevelWorld& world) {
   return m;
 }
 
-class MissionRoutes : public GameTest {
+class MissionRoutes : public PackTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    if (!std::filesystem::exists(std::string(QUARZEL_DATA_DIR) + "/menu/maplist.dat"))
-      GTEST_SKIP() << "no content pack at " << QUARZEL_DATA_DIR;
-    files::SetDataDir(QUARZEL_DATA_DIR);
+    PackTest::SetUp();
+    if (IsSkipped()) return;
     game->gameSprites = std::make_unique<SpriteCache>(game->colours);
   }
 };
