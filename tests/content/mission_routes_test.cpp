@@ -1,7 +1,8 @@
 // Every mission of the pack makes the player deal with a guard on the way to its goal: loaded by the game,
 // with the game's own sight test, sight line and walking rule, no route reaches the goal unseen by the
 // guards and bosses (patrols can be let by, a guard cannot), nor one unseen by every enemy. The campaign
-// report of the content tool, which works from the sources with its copy of those rules, must agree.
+// report of the content tool, which works from the sources with the same sight line and angles (the
+// shared world rules) and its own model of the sight test and walking rule, must agree.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -348,7 +348,7 @@ UnseenRouteResult FindUnseenRoute(const World& w, const MissionLayout& m) {
   return r;
 }
 
-// The World of a tile grid with the default tile sets' flags and this header's copy of the game's rules.
+// The World of a tile grid with the default tile sets' flags, the game's sight line and the walking rule.
 struct GridWorld {
   const TileGrid& g;
   bool Walkable(Cell c) const { return g.Walkable(c); }
