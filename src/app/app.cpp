@@ -501,13 +501,16 @@ bool RunPass(int& exitCode) {
     waited = false;
     if (game->gameMode == MODE_MISSION) MissionEndCheck();
   } else {
-    if (game->pendingMenuScript[0]) {
+    // Between frames a replay does nothing of its own: the work done here while recording comes back at
+    // its place among the recorded input (the demo's idle-work marks), after the input that came first.
+    const bool live = !Replaying();
+    if (live && game->pendingMenuScript[0]) {
       OpenPendingMenu();
       acted = true;
     }
     waited = true;
     host->WaitEvent(nextFrameTime - now);
-    if (game->gameMode == MODE_MISSION && MissionEndCheck()) acted = true;
+    if (live && game->gameMode == MODE_MISSION && MissionEndCheck()) acted = true;
   }
   // Work done between frames is part of a demo, at its place among the input.
   if (acted) DemoIdleWork();

@@ -8,6 +8,7 @@
 
 #include "platform/virtual_keys.h"
 #include "util/byte_reader.h"
+#include "weapons/weapon.h"
 
 namespace demo {
 namespace {
@@ -254,6 +255,10 @@ std::optional<Demo> Parse(const std::vector<uint8_t>& bytes, const std::string& 
   h.fullLoadout = loadout != 0;
   h.calendarSeconds = int64_t(uint64_t(low) | (uint64_t(high) << 32));
   h.campaign.FromWords(words);
+  if (!CampaignIsPlausible(h.campaign)) {
+    error = "the demo's header is damaged";
+    return std::nullopt;
+  }
   for (uint32_t i = 0; i < saveCount; ++i) {
     char name[33];
     uint32_t size = 0;

@@ -204,8 +204,9 @@ bool DemoTakesEvent(const platform::Event& e) {
 
 void DemoBeforeFrame() {
   if (!replay || replay->next >= replay->demo.frames.size()) return;
-  // A copy: the input may end the replay (and with it the demo) while it is handled.
-  const std::vector<demo::Input> inputs = replay->demo.frames[replay->next++];
+  // Taken out of the demo: the input may end the replay (and with it the demo) while it is handled, and
+  // a frame is never played twice.
+  const std::vector<demo::Input> inputs = std::move(replay->demo.frames[replay->next++]);
   for (const demo::Input& in : inputs) {
     if (in.kind == demo::Input::IDLE_WORK)
       RunIdleWork();

@@ -2,9 +2,11 @@
 // refuses what it cannot play and keeps what a crash leaves; the attract mode, the timing run and the
 // screenshot key.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -143,6 +145,11 @@ TEST_F(DemoTest, DemosThatCannotBePlayedAreRefusedWithAReason) {
     if (!f.empty()) break;
     inputFrame += 1;
   }
+  // A campaign no game can reach (money below zero) in an otherwise sound demo.
+  demo::Header broke = whole->header;
+  broke.campaign.money = -5;
+  std::vector<uint8_t> impossible = demo::HeaderBytes(broke);
+  impossible.insert(impossible.end(), good.begin() + long(header), good.end());
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -155,6 +162,7 @@ TEST_F(DemoTest, DemosThatCannotBePlayedAreRefusedWithAReason) {
       {"another format", with(4, 9), "format 9"},
       {"another version", with(8, '9'), "version"},
       {"a damaged start", with(24, 7), "damaged"},
+      {"an impossible campaign", impossible, "header is damaged"},
       {"cut inside a frame", cut(inputFrame + 2), "cut short in frame"},
       {"an input of no kind", with(inputFrame + 1, 99), "damaged in frame"},
       {"an end mark with the wrong count", with(good.size() - 4, 1), "end mark"},
@@ -282,9 +290,20 @@ TEST_F(DemoTest, F12KeepsThePictureAndAMissionSaysSo) {
   for (const auto& e : std::filesystem::directory_iterator(dir.File("user/screenshots")))
     shots.push_back(e.path().filename().string());
   ASSERT_EQ(shots.size(), 2u);
+  // The headless calendar stands still: both shots fall in the same second, so the second one is "-2".
+  std::sort(shots.begin(), shots.end());
+  ASSERT_GT(shots[1].size(), 4u);
+  EXPECT_EQ(shots[1].rfind("quarzel-", 0), 0u) << shots[1];
+  EXPECT_EQ(shots[0], shots[1].substr(0, shots[1].size() - 4) + "-2.png");
   for (const std::string& s : shots) {
-    EXPECT_EQ(s.rfind("quarzel-", 0), 0u) << s;
-    EXPECT_EQ(ReadBytes(dir.File("user/screenshots/" + s)).size() > 100, true);
+    const std::vector<uint8_t> png = ReadBytes(dir.File("user/screenshots/" + s));
+    ASSERT_GT(png.size(), 24u) << s;
+    EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + 8),
+              (std::vector<uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}))
+        << s;
+    // The header chunk: 640 x 480.
+    EXPECT_EQ(png[16] << 24 | png[17] << 16 | png[18] << 8 | png[19], 640) << s;
+    EXPECT_EQ(png[20] << 24 | png[21] << 16 | png[22] << 8 | png[23], 480) << s;
   }
   files::SetUserDir("");
   Press(VK_F12);

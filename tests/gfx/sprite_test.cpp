@@ -57,7 +57,7 @@ TEST_F(SpriteTest, LoadChecksTheSizeBeforeItAllocates) {
   EXPECT_EQ(u.rangeCount, 2);
   for (size_t cut = 0; cut < ranged.size(); ++cut) {  // no prefix of a file reads out of bounds
     Sprite v;
-    v.LoadFromMemory(ranged.data(), cut, colours);
+    EXPECT_EQ(v.LoadFromMemory(ranged.data(), cut, colours), 0) << cut;
   }
 }
 
