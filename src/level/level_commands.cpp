@@ -134,7 +134,9 @@ void Level::CreatureProbe() {
   TilePos t = c->Tile();
   std::snprintf(line, sizeof line, "creature at (%i|%i) is in state %i", t.x, t.y, c->state);
   AddMessage(line);
-  if ((c->state == STATE_SEARCH || c->state == STATE_RETURN_TO_ROUTE) && !c->path.empty()) {
+  // Searching, walking back to a patrol route and a guard walking back to its post all follow a path.
+  if ((c->state == STATE_SEARCH || c->state == STATE_RETURN_TO_ROUTE || c->state == STATE_GUARD_RETURN) &&
+      !c->path.empty()) {
     std::snprintf(line, sizeof line, " next path goal at (%i|%i)", c->path.front().x, c->path.front().y);
     AddMessage(line);
   }

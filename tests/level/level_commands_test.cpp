@@ -236,4 +236,46 @@ TEST_F(CommandsTest, TheFreeCameraFollowsTheKeypad) {
   EXPECT_EQ(level().camera, at + Vec2(10, 10));
 }
 
+TEST_F(CommandsTest, TheProbeShowsThePathGoalOfEveryStateThatWalksAPath) {
+  struct Row {
+    int kind;  // 0 a patrolling terrorist, 5 a guard
+    int32_t state;
+    size_t pathTiles;
+    bool shown;
+  };
+  const Row rows[] = {
+      {0, STATE_SEARCH, 2, true},           {0, STATE_SEARCH, 1, true},
+      {0, STATE_SEARCH, 0, false},          {0, STATE_RETURN_TO_ROUTE, 2, true},
+      {0, STATE_RETURN_TO_ROUTE, 0, false}, {5, STATE_GUARD_RETURN, 2, true},
+      {5, STATE_GUARD_RETURN, 1, true},     {5, STATE_GUARD_RETURN, 0, false},
+      {5, STATE_GUARD_POST, 2, false},      {0, STATE_PATROL, 2, false},
+      {0, STATE_ATTACK, 2, false},          {0, STATE_IDLE, 2, false},
+      {0, STATE_SEARCH_DONE, 2, false},     {0, STATE_LOOK_AROUND, 2, false},
+      {0, STATE_FACE_NOISE, 2, false},
+  };
+  for (const Row& r : rows) {
+    MapSpec m = Yard();
+    m.creatures = {{r.kind, 10, 6, 0, r.kind == 0 ? "p1" : ""}};
+    ASSERT_TRUE(Load(m));
+    Level& l = level();
+    l.player->angle = 90.0f;
+    AiCreature& c = *l.creatures[0];
+    c.state = r.state;
+    const TilePos goals[] = {TilePos(13, 7), TilePos(14, 8)};
+    c.path.assign(goals, goals + r.pathTiles);
+    Console("MOSSYKETTLEBARN");
+    const std::string what = "kind " + std::to_string(r.kind) + " in state " + std::to_string(r.state) +
+                             " with " + std::to_string(r.pathTiles) + " path tiles";
+    EXPECT_EQ(std::string(l.messages[0].text), "CREATURE AT (10|6) IS IN STATE " + std::to_string(r.state))
+        << what;
+    int pathLines = 0;
+    for (const LevelMessage& msg : l.messages)
+      if (msg.active && std::string(msg.text).find("PATH GOAL") != std::string::npos) {
+        ++pathLines;
+        EXPECT_STREQ(msg.text, " NEXT PATH GOAL AT (13|7)") << what;
+      }
+    EXPECT_EQ(pathLines, r.shown ? 1 : 0) << what;
+  }
+}
+
 }  // namespace
