@@ -525,8 +525,10 @@ int RunMainLoop() {
 }
 
 void Shutdown() {
-  WriteOptionsFile(game->options);
+  // A replay hands the player's folder and options back first: the options go to the player's file,
+  // never the demo's into the replay's folder.
   DemoShutdown();
+  WriteOptionsFile(game->options);
 }
 
 }  // namespace app

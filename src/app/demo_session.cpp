@@ -252,6 +252,7 @@ void DemoShutdown() {
   if (replay) {
     files::SetUserDir(replay->playerDir);
     RemoveFolder(replay->folder);
+    game->options = replay->playerOptions;
     replay.reset();
   }
 }

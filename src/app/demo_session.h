@@ -53,7 +53,8 @@ void DemoBeforeFrame();
 void DemoAfterFrame();
 // The main loop did its between-frames work while input came in.
 void DemoIdleWork();
-// At shut-down: the recording is closed, a replay's folder removed.
+// At shut-down: the recording is closed; a replay hands the player's folder and options back and its own
+// folder is removed.
 void DemoShutdown();
 // At start-up: no recording, no replay, the attract mode's count from the start.
 void DemoReset();

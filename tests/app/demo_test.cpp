@@ -310,4 +310,34 @@ TEST_F(DemoTest, F12KeepsThePictureAndAMissionSaysSo) {
   EXPECT_STREQ(game->level->messages[1].text, "BILDSCHIRMFOTO NICHT GESPEICHERT");
 }
 
+TEST_F(DemoTest, ClosingTheWindowDuringTheAttractDemoKeepsThePlayersOptions) {
+  const std::string path = dir.File("alpha.dem");
+  ScriptOptions options;
+  options.afterStartup = [&]() {
+    std::string error;
+    game->options = 7;
+    return app::StartMission("alpha", false) &&
+           app::StartRecording(path, demo::START_MISSION, "alpha", false, error);
+  };
+  ASSERT_EQ(RunScript({"down UP", "wait 200"}, options), 0);
+  files::PutMemoryFile("demos\\alpha.dem", ReadBytes(path));
+
+  StartGame();
+  game->options = 5;  // changed in the options menu; written when the game ends
+  RunFrames(app::kAttractFrames);
+  ASSERT_TRUE(app::Replaying());
+  EXPECT_EQ(game->options, 7u);  // the demo plays with the options it was recorded with
+  const std::string replayFolder = files::UserDir();
+  ASSERT_NE(replayFolder, dir.File("user"));
+  platform::Event close;
+  close.type = platform::EventType::Close;
+  backend->host->Push(close);
+  DrainHeadlessEvents(*backend->host, running, exitCode);
+  EXPECT_FALSE(running);
+  EXPECT_EQ(files::UserDir(), dir.File("user"));
+  EXPECT_FALSE(std::filesystem::exists(replayFolder));
+  EXPECT_EQ(app::ReadOptionsFile(), 5u);
+  EXPECT_EQ(ReadBytes(dir.File("user/menu/options.dat")), (std::vector<uint8_t>{5, 0, 0, 0}));
+}
+
 }  // namespace
