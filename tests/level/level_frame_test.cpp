@@ -306,4 +306,110 @@ TEST_F(FrameTest, HeldKeysSteerThePlayer) {
   }
 }
 
+// The four screen edges and how far the camera lets the agent come to each: a quarter of the screen's
+// width at the sides, a quarter of its height at the top and bottom.
+struct ScreenEdge {
+  const char* name;
+  float heading;  // the agent's angle when it runs straight at the edge
+  float margin;
+  float (*distance)(float sx, float sy);  // from a point on the screen
+};
+const ScreenEdge kScreenEdges[] = {
+    {"top", 0.0f, 120.0f, [](float, float sy) { return sy; }},
+    {"right", 90.0f, 160.0f, [](float sx, float) { return 640.0f - sx; }},
+    {"bottom", 180.0f, 120.0f, [](float, float sy) { return 480.0f - sy; }},
+    {"left", 270.0f, 160.0f, [](float sx, float) { return sx; }},
+};
+
+TEST_F(FrameTest, RunningAtEachScreenEdgeTheAgentStopsAtThatEdgesOwnMargin) {
+  // Starts all over a large map, off the tile centres, far enough in that the map's border never stops
+  // the camera; straight at every edge, walking and running, and on the diagonals towards both of two
+  // edges at once (running: walking diagonally is no faster than the gentle follow).
+  struct Start {
+    int col, row;
+    Vec2 offset;
+  };
+  const Start starts[] = {{36, 30, Vec2(0, 0)}, {60, 45, Vec2(7.5f, -13.25f)}, {80, 55, Vec2(-15, 11)}};
+  struct Way {
+    float heading;
+    std::vector<const ScreenEdge*> edges;
+    bool run;
+    int frames;
+  };
+  std::vector<Way> ways;
+  for (const ScreenEdge& e : kScreenEdges) {
+    ways.push_back({e.heading, {&e}, true, 150});
+    ways.push_back({e.heading, {&e}, false, 360});
+  }
+  for (int corner = 0; corner < 4; ++corner)
+    ways.push_back(
+        {float(corner * 90 + 45), {&kScreenEdges[corner], &kScreenEdges[(corner + 1) % 4]}, true, 300});
+  for (const Start& start : starts) {
+    for (const Way& way : ways) {
+      MapSpec m = Big(120, 90);
+      m.startCol = start.col;
+      m.startRow = start.row;
+      ASSERT_TRUE(Load(m));
+      Level& l = level();
+      Player& p = *l.player;
+      p.position = p.position + start.offset;
+      p.angle = way.heading;
+      l.camera = p.position - Vec2(320, 240);
+      game->keyDown[VK_UP] = 1;
+      game->keyDown[VK_TAB] = way.run ? 1 : 0;
+      float nearest[4] = {480, 640, 480, 640};
+      const Vec2 from = p.position;
+      for (int frame = 0; frame < way.frames; ++frame) {
+        const Vec2 drawnAt = p.position;  // the frame draws, then moves the agent
+        Frames(1);
+        for (int e = 0; e < 4; ++e)
+          nearest[e] =
+              std::min(nearest[e], kScreenEdges[e].distance(drawnAt.x - l.camera.x, drawnAt.y - l.camera.y));
+      }
+      game->keyDown[VK_UP] = game->keyDown[VK_TAB] = 0;
+      std::string what = "from (" + std::to_string(start.col) + "|" + std::to_string(start.row) + ") " +
+                         (way.run ? "running" : "walking") + " at " + std::to_string(int(way.heading));
+      // Nothing was in the way.
+      ASSERT_GT(Distance(p.position, from), way.frames * (way.run ? 2.9f : 1.9f)) << what;
+      for (int e = 0; e < 4; ++e) {
+        const ScreenEdge& edge = kScreenEdges[e];
+        const bool approached = std::find(way.edges.begin(), way.edges.end(), &edge) != way.edges.end();
+        EXPECT_GE(nearest[e], edge.margin - 0.01f) << what << ", " << edge.name << " edge";
+        if (approached) {
+          EXPECT_LE(nearest[e], edge.margin + 2.0f) << what << ", " << edge.name << " edge";
+        }
+      }
+    }
+  }
+}
+
+TEST_F(FrameTest, EachScreenEdgeHoldsTheAgentAtItsMarginFromTheFirstPixelPastIt) {
+  // One camera step with the agent d pixels from an edge and centred along it: the gentle follow moves
+  // the camera 1.5 pixels towards the agent, and where that leaves the agent closer than the edge's
+  // margin the camera keeps pace: margin - 1.5 is the last distance the follow alone brings out to the
+  // margin, anything closer is held at it.
+  ASSERT_TRUE(Load(Big(120, 90)));
+  Level& l = level();
+  Player& p = *l.player;
+  p.position = Vec2(2000, 1500);
+  for (const ScreenEdge& edge : kScreenEdges) {
+    const float m = edge.margin;
+    for (float d : {0.0f, 40.0f, m - 10.0f, m - 2.0f, m - 1.5f, m - 1.0f, m, m + 0.5f, m + 10.0f}) {
+      // The screen point of the agent d pixels in from the edge, in the middle of the other axis.
+      float sx = 320.0f, sy = 240.0f;
+      if (edge.heading == 0.0f) sy = d;
+      if (edge.heading == 90.0f) sx = 640.0f - d;
+      if (edge.heading == 180.0f) sy = 480.0f - d;
+      if (edge.heading == 270.0f) sx = d;
+      l.camera = p.position - Vec2(sx, sy);
+      l.UpdateCamera();
+      const Vec2 now = p.position - l.camera;
+      EXPECT_FLOAT_EQ(edge.distance(now.x, now.y), std::max(d + 1.5f, m)) << edge.name << " edge, " << d;
+      EXPECT_FLOAT_EQ(edge.heading == 0.0f || edge.heading == 180.0f ? now.x : now.y,
+                      edge.heading == 0.0f || edge.heading == 180.0f ? 320.0f : 240.0f)
+          << edge.name << " edge, " << d;
+    }
+  }
+}
+
 }  // namespace
