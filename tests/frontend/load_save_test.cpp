@@ -291,4 +291,23 @@ TEST_F(LoadSaveTest, TheSaveScreenHatchesTheQuickSaveRow) {
   EXPECT_EQ(display.Pixel(130, 170), bg);
 }
 
+TEST_F(LoadSaveTest, ASlotNameOfEveryLengthUpToTheTypedLimitComesBack) {
+  // The name's field is 32 bytes with a terminator: the 31 characters a name can be typed with fit, a
+  // longer name (none can be typed) keeps its first 31, and the record keeps its size.
+  struct Case {
+    size_t length, kept;
+  };
+  const Case cases[] = {{0, 0}, {1, 1}, {30, 30}, {31, 31}, {32, 31}};
+  for (const Case& c : cases) {
+    SaveSlotRecord r = Record("", 900);
+    for (size_t i = 0; i < c.length; ++i) r.name[i] = char(i == 0 ? '\xE4' : 'a' + i % 26);
+    const std::vector<uint8_t> bytes = SaveSlotBytes(r);
+    EXPECT_EQ(bytes.size(), kSaveSlotBytes) << c.length;
+    const std::optional<SaveSlotRecord> back = ParseSaveSlot(bytes);
+    ASSERT_TRUE(back) << c.length;
+    EXPECT_EQ(std::string(back->name), std::string(r.name, c.kept)) << c.length;
+    EXPECT_EQ(back->campaign.money, 900) << c.length;
+  }
+}
+
 }  // namespace

@@ -354,4 +354,51 @@ TEST_F(QuickSaveTest, DamagedSavesAreRefusedWholeAndTheMissionGoesOn) {
   }
 }
 
+TEST_F(QuickSaveTest, NamesThatFillTheirFieldsComeBackWhole) {
+  // A waypoint's name fills the 16 bytes of its field without a terminator when it has 16 characters, and
+  // keeps one with 15; a map's game name has at most 63 characters, the most its 64-byte field holds
+  // with a terminator.
+  const std::string longestMap(63 - 9, 'm');
+  struct Case {
+    std::string map;
+    size_t nameLength;
+  };
+  const Case cases[] = {{"test", 15}, {"test", 16}, {longestMap, 15}, {longestMap, 16}};
+  for (const Case& c : cases) {
+    const std::string first = "a" + std::string(c.nameLength - 1, 'x');
+    const std::string second = "b" + std::string(c.nameLength - 1, 'x');
+    MapSpec m = Compound();
+    // Written with the names cut to 15 characters, then given their 16th in the file.
+    m.waypoints = {{first.substr(0, 15), 6, 2, second.substr(0, 15)},
+                   {second.substr(0, 15), 2, 2, first.substr(0, 15)}};
+    m.creatures[0].waypoint = first.substr(0, 15);
+    std::vector<uint8_t> bytes = fixtures::MapBytes(m);
+    if (c.nameLength == 16) {
+      for (const std::string& name : {first, second}) {
+        const std::string cut = name.substr(0, 15) + std::string(1, '\0');
+        for (auto at = std::search(bytes.begin(), bytes.end(), cut.begin(), cut.end()); at != bytes.end();
+             at = std::search(at + 16, bytes.end(), cut.begin(), cut.end()))
+          at[15] = uint8_t(name[15]);
+      }
+    }
+    const std::string gameName = "maps\\" + c.map + ".map";
+    const std::string what = gameName + " with waypoint names of " + std::to_string(c.nameLength);
+    ASSERT_TRUE(fixtures::LoadTestLevel(m, "none")) << what;
+    files::PutMemoryFile(gameName, bytes);
+    ASSERT_TRUE(level().Load(gameName.c_str())) << what;
+    Level& l = level();
+    ASSERT_EQ(std::string(l.mapName), gameName) << what;
+    AiCreature& patrol = *l.creatures[0];
+    ASSERT_NE(patrol.waypoint, nullptr) << what;
+    ASSERT_EQ(std::string(patrol.waypoint->name), first) << what;
+    patrol.waypoint = l.FindWaypoint(second.c_str());
+    ASSERT_TRUE(l.QuickSave()) << what;
+    patrol.waypoint = nullptr;
+    ASSERT_TRUE(l.QuickLoad()) << what;
+    EXPECT_EQ(std::string(l.mapName), gameName) << what;
+    ASSERT_NE(l.creatures[0]->waypoint, nullptr) << what;
+    EXPECT_EQ(std::string(l.creatures[0]->waypoint->name), second) << what;
+  }
+}
+
 }  // namespace

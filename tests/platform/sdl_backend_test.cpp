@@ -634,5 +634,16 @@ TEST(SdlWindow, GameTextsReachSdlAsUtf8) {
   for (const Case& c : cases) EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8) << c.cp1252;
 }
 
+TEST(SdlWindow, EveryScaleComesBackWhateverItsNumberOfDigits) {
+  // The scale is written in decimal: one digit up to 9, two from 10 to the largest, 16.
+  for (int scale : {0, 1, 9, 10, 15, kMaxWindowScale}) {
+    for (bool fullscreen : {false, true}) {
+      const WindowSettings s = ParseWindowSettings(FormatWindowSettings(WindowSettings{scale, fullscreen}));
+      EXPECT_EQ(s.scale, scale) << scale;
+      EXPECT_EQ(s.fullscreen, fullscreen) << scale;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform::sdl

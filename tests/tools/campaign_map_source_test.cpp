@@ -355,4 +355,51 @@ TEST(CampaignMapSource, WrapBriefingCountsLikeTheWorldMap) {
   EXPECT_EQ(WrapBriefing("ab abcdefghij c", 5).size(), 3u);
 }
 
+TEST(CampaignMapSource, NamesAndTheBriefingFillTheirFieldsUpToTheTerminator) {
+  // Waypoint names have 16 bytes and the briefing 2000, each with its terminator: the longest text that
+  // fits is written whole, one byte more is refused with its line.
+  const size_t grid = 124, placements = grid + 30 * 20, mission = placements + 4 + 2 * 32,
+               waypoints = mission + 2024;
+  struct Case {
+    size_t nameLength, briefingBytes;
+    const char* refusal;  // "" when the map compiles
+  };
+  const Case cases[] = {
+      {15, 40, ""},
+      {16, 40, "must be 1 to 15"},
+      {4, 1999, ""},
+      {4, 2000, "at most 1999 fit"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.nameLength) + "-character name, " +
+                             std::to_string(c.briefingBytes) + "-byte briefing";
+    const std::string name = "e" + std::string(c.nameLength - 1, '1');
+    Source s;
+    s.Set("creature terrorist1", "creature terrorist1 20 10 90 " + name + " walks");
+    s.Set("waypoint east", "waypoint " + name + " 26 10 west");
+    s.Set("waypoint west", "waypoint west 20 10 " + name);
+    // One word: the world map gives a word longer than a line a line of its own.
+    s.Set("ein kurzer", std::string(c.briefingBytes, 'q'));
+    CompiledMap map;
+    std::vector<std::string> errors;
+    const bool compiled = CompileMapSource("m.txt", s.Text(), map, errors);
+    std::string all;
+    for (const std::string& e : errors) all += "\n  " + e;
+    if (*c.refusal) {
+      EXPECT_FALSE(compiled) << what;
+      EXPECT_NE(all.find(c.refusal), std::string::npos) << what << ":" << all;
+      continue;
+    }
+    ASSERT_TRUE(compiled) << what << ":" << all;
+    const std::vector<uint8_t>& b = map.bytes;
+    ASSERT_EQ(b.size(), waypoints + 4 + 2 * 40) << what;
+    EXPECT_EQ(StrAt(b, placements + 4 + 16, 16), name) << what;  // the patrol's first waypoint
+    EXPECT_EQ(StrAt(b, waypoints + 4, 16), name) << what;
+    EXPECT_EQ(StrAt(b, waypoints + 44 + 24, 16), name) << what;  // the next waypoint of "west"
+    EXPECT_EQ(b[waypoints + 4 + 15], 0) << what;
+    EXPECT_EQ(StrAt(b, mission + 24, 2000), std::string(c.briefingBytes, 'q')) << what;
+    EXPECT_EQ(b[mission + 24 + 1999], 0) << what;
+  }
+}
+
 }  // namespace
