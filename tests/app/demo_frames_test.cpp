@@ -99,12 +99,10 @@ TEST_F(DemoFrames, EveryInputCountComesBackAtBothSidesOfEachEdgeOfTheFrameRecord
     size_t kept;        // what a replay gets back
     size_t countBytes;  // the count's own bytes in the record
   };
-  const Case cases[] = {
-      {0, 0, 1},         {1, 1, 1},     {252, 252, 1},     {253, 253, 1},     {254, 254, 3},
-      {255, 255, 3},     {256, 256, 3}, {65534, 65534, 3}, {65535, 65535, 3},  // the largest count a record
-                                                                               // holds
-      {65536, 65535, 3},  // more is cut there, and the demo stays readable
-  };
+  // 65535 is the largest count a record holds: more is cut there, and the demo stays readable.
+  const Case cases[] = {{0, 0, 1},         {1, 1, 1},        {252, 252, 1}, {253, 253, 1},
+                        {254, 254, 3},     {255, 255, 3},    {256, 256, 3}, {65534, 65534, 3},
+                        {65535, 65535, 3}, {65536, 65535, 3}};
   for (const Case& c : cases) {
     const std::string what = std::to_string(c.count) + " inputs";
     const std::vector<Input> inputs = Inputs(c.count);
