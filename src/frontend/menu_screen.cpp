@@ -285,6 +285,9 @@ void MenuScreen::Activate() {
         game->options |= bit;
       else
         game->options &= ~bit;
+      // Kept on disk at once, so a crash or a killed window loses no option. A write that fails leaves
+      // the options of the running game as they are, and the next change or the end writes them again.
+      app::WriteOptionsFile(game->options);
       break;
     }
     case ID_RESUME:
