@@ -34,9 +34,10 @@ class CampaignFlowTest : public GameTest {
       RunFrames(1);  // a pending menu opens at the loop's next pass
     }
   }
-  // From the world map, selected on `row`: the shop, the given purchases (shop rows), then the mission.
+  // From the world map, selected on `row`: the shop (the first Enter shows the briefing that is still
+  // typing whole), the given purchases (shop rows), then the mission.
   void StartMission(std::initializer_list<int> purchases = {}) {
-    Keys({VK_RETURN});
+    Keys({VK_RETURN, VK_RETURN});
     ASSERT_EQ(game->gameMode, MODE_SHOP);
     for (int row : purchases) {
       game->shopScreen->row = row;
@@ -158,7 +159,7 @@ TEST_F(CampaignFlowTest, TheQuitQuestionReturnsToTheMenuThatAskedIt) {
   EXPECT_STREQ(game->menuScreen->scriptName, "menu\\mainmenu.mnu");
 
   // From a mission the question still returns to the in-game menu.
-  Keys({VK_RETURN, VK_RETURN});
+  Keys({VK_RETURN, VK_RETURN, VK_RETURN});  // a new game, the whole briefing, the shop
   Keys({VK_UP, VK_RETURN});
   ASSERT_EQ(game->gameMode, MODE_MISSION);
   Keys({VK_ESCAPE, VK_UP, VK_RETURN, VK_DOWN, VK_RETURN});
@@ -193,11 +194,13 @@ TEST_F(CampaignFlowTest, AQuickSaveTakenInAMissionLoadsFromTheMainMenu) {
 TEST_F(CampaignFlowTest, TheScriptRunnerDumpsTheCampaignScreens) {
   std::string worldJson = dir.File("world.json"), shopJson = dir.File("shop.json"),
               saveJson = dir.File("save.json"), missionJson = dir.File("mission.json");
-  ASSERT_EQ(RunScript({"press SPACE", "press ENTER",         "wait 2",           "dump " + worldJson,
-                       "press ENTER", "press DOWN",          "dump " + shopJson, "press UP",
-                       "press UP",    "press ENTER",         "wait 2",           "press F6",
-                       "wait 1",      "dump " + missionJson, "press ESC",        "wait 1",
-                       "press DOWN",  "press ENTER",         "wait 1",           "dump " + saveJson},
+  ASSERT_EQ(RunScript({"press SPACE",       "press ENTER",      "wait 2",
+                       "dump " + worldJson, "press ENTER",      "press ENTER",
+                       "press DOWN",        "dump " + shopJson, "press UP",
+                       "press UP",          "press ENTER",      "wait 2",
+                       "press F6",          "wait 1",           "dump " + missionJson,
+                       "press ESC",         "wait 1",           "press DOWN",
+                       "press ENTER",       "wait 1",           "dump " + saveJson},
                       {}),
             0);
   auto read = [](const std::string& path) {
