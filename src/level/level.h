@@ -25,6 +25,7 @@ class Creature;
 class AiCreature;
 class Player;
 class PdaMessageBox;
+class Weapon;
 
 enum MissionResult : int32_t {
   RESULT_RUNNING = 0,
@@ -216,6 +217,13 @@ class Level : public Screen {
   void DrawAmmoCounter(uint16_t* pixels, int pitch);
   void DrawMessages(uint16_t* pixels, int pitch);
   void SteerPlayer();
+  // A weapon is bought with an empty magazine, and the agent loads before setting out: every owned
+  // firearm whose magazine is empty takes one of its spare ones.
+  void LoadEmptyMagazines();
+  // Fire was held: when that only clicked an empty magazine while a spare one is there, says how to
+  // reload, once per empty magazine. `weaponBefore`, `cycleBefore` and `roundsBefore` are the weapon in
+  // hand, its next use tick and its rounds before the fire.
+  void HintEmptyMagazine(const Weapon* weaponBefore, uint32_t cycleBefore, int32_t roundsBefore);
   // Fire and run: the keys, or with mouse control also the left and the right button.
   bool FireHeld() const;
   bool RunHeld() const;
@@ -233,6 +241,7 @@ class Level : public Screen {
   void SwapMission(Level& other);
 
   bool loadingQuickSave_ = false;  // a quick load's own map load makes no automatic quick save
+  uint8_t emptyHinted_ = 0;        // per weapon slot: the reload hint was shown for its empty magazine
 };
 
 // The quick save's game name.

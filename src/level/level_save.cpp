@@ -237,6 +237,7 @@ void Level::SwapMission(Level& other) {
   std::swap(rows, other.rows);
   std::swap(columns, other.columns);
   std::swap(tileSet, other.tileSet);
+  std::swap(emptyHinted_, other.emptyHinted_);
 }
 
 void Level::FetchAirStrikeMedia() {
