@@ -264,8 +264,13 @@ bool Level::Load(const char* path) {
   camera = player->position - Vec2(320.0f, 240.0f);
   UpdateCamera();
   for (LevelMessage& m : messages) m = LevelMessage();
-  // With the option on, every mission start can be returned to with F7.
-  if ((game->options & OPTION_AUTO_QUICKSAVE) && !loadingQuickSave_) QuickSave();
+  if (!loadingQuickSave_) {
+    // Every mission start can be gone back to ("mission neu beginnen"), whatever quick saves follow;
+    // with the option on, F7 leads there too until the first F6.
+    const std::vector<uint8_t> start = QuickSaveBytes();
+    files::WriteAtomic(kMissionStartSaveName, start);
+    if (game->options & OPTION_AUTO_QUICKSAVE) files::WriteAtomic(kQuickSaveName, start);
+  }
   return true;
 }
 
