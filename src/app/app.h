@@ -69,7 +69,8 @@ void GiveFullLoadout(CampaignRecord& record);
 // Frames run since start-up (for the script runner and tests).
 uint64_t FramesRun();
 
-// The options word: read at start-up (7 when the file is missing or short), written at shut-down.
+// The options word: read at start-up (7 when the file is missing or short), written crash-safe whenever a
+// menu changes it and again at shut-down.
 uint32_t ReadOptionsFile();
 bool WriteOptionsFile(uint32_t options);
 

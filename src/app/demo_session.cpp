@@ -13,6 +13,7 @@
 #include "app/game_globals.h"
 #include "frontend/title_screen.h"
 #include "frontend/world_map_screen.h"
+#include "level/level.h"
 #include "platform/files.h"
 #include "platform/virtual_keys.h"
 
@@ -29,7 +30,7 @@ constexpr size_t kMaxDemoBytes = size_t(64) << 20;
 const char* const kSaveNames[] = {"save\\quick.sav",  "save\\save01.sav", "save\\save02.sav",
                                   "save\\save03.sav", "save\\save04.sav", "save\\save05.sav",
                                   "save\\save06.sav", "save\\save07.sav", "save\\save08.sav",
-                                  "save\\save09.sav", "save\\save10.sav"};
+                                  "save\\save09.sav", "save\\save10.sav", kMissionStartSaveName};
 
 demo::Recorder recorder;
 

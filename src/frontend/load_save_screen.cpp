@@ -19,9 +19,19 @@ namespace {
 constexpr int32_t kTop = 170;
 constexpr char kEmptySlot[] = " -- leer --";
 constexpr char kQuickSlot[] = "quicksave";
+constexpr char kRestartText[] = "mission neu beginnen";
 
 Sprite* MenuSprite(const char* name) {
   return game->menuSprites ? game->menuSprites->Get(std::string(name)) : nullptr;
+}
+
+// Hatches a row that cannot be chosen: two black pixels in three, shifted by one on every other line.
+void HatchRow(uint16_t* px, int pitch, int32_t top) {
+  for (int32_t y = top; y <= top + 25; ++y)
+    for (int32_t x = ((y - top) & 1) ? 131 : 130; x <= 540; x += 3) {
+      PutPixel(px, x, y, 0, pitch);
+      PutPixel(px, x + 1, y, 0, pitch);
+    }
 }
 
 void CopyText(char* dst, size_t size, const char* src) {
@@ -124,6 +134,11 @@ void LoadSaveScreen::FillSlots() {
     slots[i].used = r ? 1 : 0;
     CopyText(slots[i].name, sizeof slots[i].name, r ? r->name : kEmptySlot);
   }
+  restartUsed = files::Exists(kMissionStartSaveName) ? 1 : 0;
+}
+
+int32_t LoadSaveScreen::RowCount() const {
+  return saveMode ? kSaveSlots : kSaveSlots + 1;
 }
 
 void LoadSaveScreen::Frame(platform::Display* backBuffer) {
@@ -142,13 +157,15 @@ void LoadSaveScreen::Frame(platform::Display* backBuffer) {
       font->DrawText(px, text.c_str(), 130, y, kScreenWidth - 1, kScreenHeight - 1, pitch, kScreenHeight);
     if (i == selected && selector) selector->Draw(px, 89, y + 9, pitch, kScreenHeight, -1);
   }
-  if (saveMode) {
-    // The quick save is written in missions only: its row is hatched out here.
-    for (int32_t y = kTop; y <= kTop + 25; ++y)
-      for (int32_t x = ((y - kTop) & 1) ? 131 : 130; x <= 540; x += 3) {
-        PutPixel(px, x, y, 0, pitch);
-        PutPixel(px, x + 1, y, 0, pitch);
-      }
+  // The quick save is written in missions only: its row is hatched out here.
+  if (saveMode) HatchRow(px, pitch, kTop);
+  if (!saveMode && lh > 0) {
+    const int32_t y = kTop + kRestartRow * lh;
+    if (font)
+      font->DrawText(px, kRestartText, 130, y, kScreenWidth - 1, kScreenHeight - 1, pitch, kScreenHeight);
+    if (selected == kRestartRow && selector) selector->Draw(px, 89, y + 9, pitch, kScreenHeight, -1);
+    // No mission begun yet (or its start save is gone): nothing to go back to.
+    if (!restartUsed) HatchRow(px, pitch, y);
   }
   if (font && !problem.empty())
     font->DrawText(px, problem.c_str(), 130, 130, kScreenWidth - 1, kScreenHeight - 1, pitch, kScreenHeight);
@@ -162,22 +179,25 @@ void LoadSaveScreen::ReturnToMenu() {
     game->gameMode = game->worldMap ? MODE_WORLD_MAP_MENU : MODE_MAIN_MENU;
 }
 
-int LoadSaveScreen::LoadSelected() {
-  if (!slots[selected].used) return 1;
-  if (selected == 0) {
-    if (!game->gameSprites) game->gameSprites = std::make_unique<SpriteCache>(game->colours);
-    const bool madeLevel = !game->level;
-    if (madeLevel) game->level = std::make_unique<Level>();
-    if (!game->level->QuickLoad()) {
-      // A Level made only for this load holds nothing yet and goes again.
-      if (madeLevel) game->level.reset();
-      problem = "konnte nicht laden";
-      return 1;
-    }
-    game->gameMode = MODE_MISSION;
-    game->menuSprites.reset();
-    return 1;  // this screen stays behind, undrawn, until the next one replaces it
+int LoadSaveScreen::LoadMission(bool fromStart) {
+  if (!game->gameSprites) game->gameSprites = std::make_unique<SpriteCache>(game->colours);
+  const bool madeLevel = !game->level;
+  if (madeLevel) game->level = std::make_unique<Level>();
+  if (!(fromStart ? game->level->RestartMission() : game->level->QuickLoad())) {
+    // A Level made only for this load holds nothing yet and goes again.
+    if (madeLevel) game->level.reset();
+    problem = "konnte nicht laden";
+    return 1;
   }
+  game->gameMode = MODE_MISSION;
+  game->menuSprites.reset();
+  return 1;  // this screen stays behind, undrawn, until the next one replaces it
+}
+
+int LoadSaveScreen::LoadSelected() {
+  if (selected == kRestartRow) return restartUsed ? LoadMission(true) : 1;
+  if (!slots[selected].used) return 1;
+  if (selected == 0) return LoadMission(false);
   std::optional<SaveSlotRecord> r = ReadSaveSlot(selected);
   if (!r) {
     // Changed or removed since the list was read.
@@ -239,10 +259,10 @@ int LoadSaveScreen::OnKey(int vk) {
       if (saveMode)
         selected = selected <= 1 ? kSaveSlots - 1 : selected - 1;
       else
-        selected = selected == 0 ? kSaveSlots - 1 : selected - 1;
+        selected = selected == 0 ? RowCount() - 1 : selected - 1;
       return 1;
     case VK_DOWN:
-      selected = (selected + 1) % kSaveSlots;
+      selected = (selected + 1) % RowCount();
       if (saveMode && selected == 0) selected = 1;
       return 1;
     default:
@@ -254,7 +274,7 @@ int LoadSaveScreen::OnMouse(int x, int y, int button) {
   const int32_t lh = game->smallFont ? game->smallFont->LineHeight() : 0;
   if (editing || lh <= 0 || x < 89 || x >= kScreenWidth || y < kTop) return 1;
   const int32_t slot = (y - kTop) / lh;
-  if (slot >= kSaveSlots || (saveMode && slot == 0)) return 1;
+  if (slot >= RowCount() || (saveMode && slot == 0)) return 1;
   selected = slot;
   return button == platform::MOUSE_LEFT ? OnKey(VK_RETURN) : 1;
 }
@@ -278,5 +298,7 @@ void LoadSaveScreen::DumpJson(JsonWriter& w) const {
     w.EndObject();
   }
   w.EndArray();
+  w.Key("restart");
+  w.Int(restartUsed);
   w.EndObject();
 }

@@ -2,6 +2,8 @@
 // written and read by the Level); slots 1..10 are named saves of the campaign between missions
 // ("save\save01.sav" .. "save\save10.sav"), each holding only a name and the campaign record, so loading
 // one leads back to the world map.
+// When loading, a last row "mission neu beginnen" goes back to the start of the mission last begun (its
+// start save, which the Level writes at every mission start).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,8 @@ class JsonWriter;
 class Sprite;
 
 constexpr int kSaveSlots = 11;
+// The row after the slots, in load mode only: "mission neu beginnen".
+constexpr int kRestartRow = kSaveSlots;
 constexpr size_t kSaveSlotBytes = 172;
 
 // The whole content of a numbered slot file: "SAVE", a 32-byte name, the 34 words of the campaign.
@@ -65,6 +69,7 @@ class LoadSaveScreen : public Screen {
   Sprite* selector = nullptr;
   int32_t selected = 0;
   Slot slots[kSaveSlots];
+  int32_t restartUsed = 0;  // a start save is there to go back to
   char typedName[32] = {};
   int32_t saveMode = 0;
   Sprite* heading = nullptr;
@@ -73,6 +78,10 @@ class LoadSaveScreen : public Screen {
   std::string problem;
 
  private:
+  // The rows the selection moves over: the slots, and when loading the restart row.
+  int32_t RowCount() const;
+  // Loads the quick save or the start save into a mission (a new Level when there is none); 1.
+  int LoadMission(bool fromStart);
   // 1 to stay, 0 when finished.
   int LoadSelected();
   int SaveSelected();

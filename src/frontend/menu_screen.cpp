@@ -96,6 +96,7 @@ int32_t MenuActionFromWord(const std::string& word) {
                                        "ID_SAVEGAME", "ID_AUTOQUICK", "ID_SHADOWS", "ID_MOUSE"};
   for (int32_t i = 0; i < int32_t(sizeof(kWords) / sizeof(kWords[0])); ++i)
     if (word == kWords[i]) return i;
+  if (word == "ID_RESTART") return ID_RESTART;
   return ID_NONE;
 }
 
@@ -285,6 +286,9 @@ void MenuScreen::Activate() {
         game->options |= bit;
       else
         game->options &= ~bit;
+      // Kept on disk at once, so a crash or a killed window loses no option. A write that fails leaves
+      // the options of the running game as they are, and the next change or the end writes them again.
+      app::WriteOptionsFile(game->options);
       break;
     }
     case ID_RESUME:
@@ -322,6 +326,9 @@ void MenuScreen::Activate() {
       game->worldMap->SelectFirstOpen();
       break;
     }
+    case ID_RESTART:
+      RestartMission();
+      break;
     case ID_LOADGAME:
     case ID_SAVEGAME:
       game->saveLoadScreen.reset();
@@ -331,4 +338,13 @@ void MenuScreen::Activate() {
     default:
       break;
   }
+}
+
+void MenuScreen::RestartMission() {
+  // Only over a running mission; the mission shows again either way, and says so when its start save
+  // could not be loaded.
+  if (game->gameMode != MODE_MISSION_MENU || !game->level) return;
+  if (!game->level->RestartMission()) game->level->AddMessage("konnte nicht laden");
+  game->menuSprites.reset();
+  game->gameMode = MODE_MISSION;
 }

@@ -27,6 +27,8 @@ enum MenuAction : int32_t {
   ID_AUTOQUICK = 11,
   ID_SHADOWS = 12,
   ID_MOUSE = 13,  // mouse control in missions on/off
+  // "mission neu beginnen": the running mission back at its start
+  ID_RESTART = 14,
 };
 
 struct MenuItem {
@@ -76,6 +78,8 @@ class MenuScreen : public Screen {
   void ParseLine(const std::string& line);
   void Activate();
   void SyncToggles();
+  // "mission neu beginnen" over a running mission.
+  void RestartMission();
 };
 
 // Looks up a menu action keyword (upper case); ID_NONE for any other word.

@@ -29,6 +29,7 @@ constexpr int kUnlockChord[4] = {'O', 'P', 'E', 'N'};
 constexpr int32_t kMapLeft = 100;
 constexpr int32_t kMapBottom = 379;
 constexpr int32_t kTextTop = 388;
+constexpr int32_t kMoneyMargin = 4;  // from the right edge of the screen
 constexpr int32_t kMaxPlace = 10000;
 
 // Reads the list the way a formatted reader takes "%s %s %i %i" again and again: a word is a run of
@@ -90,6 +91,13 @@ std::string PaymentLine(int32_t reward) {
   else
     std::snprintf(line, sizeof line, "Bezahlung: %.3i$\n", reward);
   return line;
+}
+
+std::string MoneyLine(int32_t money) {
+  std::string digits = std::to_string(money < 0 ? 0 : money);
+  // Thousands grouped by dots, as on the payment line beside it.
+  for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(size_t(i), ".");
+  return "IHR VERM\xD6GEN: " + digits + "$";
 }
 
 void WorldMapScreen::ParseList(const std::vector<uint8_t>& bytes, std::vector<MapEntry>& entries) {
@@ -186,6 +194,7 @@ void WorldMapScreen::Select(int32_t index) {
   }
   counter = 0;
   arrived = 0;
+  typedOut = 0;
   BuildText();
 }
 
@@ -197,6 +206,10 @@ void WorldMapScreen::BuildText() {
   text = PaymentLine(info.reward) + info.briefing;
   if (text.size() > 3999) text.resize(3999);
   for (char& c : text) c = char(UpperBriefingChar(uint8_t(c)));
+}
+
+bool WorldMapScreen::Typing() const {
+  return !typedOut && counter < 2000 && size_t(counter) < text.size();
 }
 
 void WorldMapScreen::StepSelection(int32_t step) {
@@ -271,8 +284,14 @@ void WorldMapScreen::Frame(platform::Display* backBuffer) {
   DrawLine(px, kMapLeft, crossY, kScreenWidth, crossY, green, pitch);
   if (font && !text.empty()) {
     std::string shown = text;
-    if (counter < 2000 && size_t(counter) < shown.size()) shown.resize(size_t(counter));
+    if (Typing()) shown.resize(size_t(counter));
     font->DrawText(px, shown.c_str(), 0, kTextTop, kScreenWidth - 1, kScreenHeight - 1, pitch, kScreenHeight);
+  }
+  if (font) {
+    // The money, read afresh every frame: at the right end of the payment line, whose own text is short.
+    const std::string money = MoneyLine(game->campaign.money);
+    const int32_t left = kScreenWidth - kMoneyMargin - font->TextWidth(money.c_str());
+    font->DrawText(px, money.c_str(), left, kTextTop, kScreenWidth, kScreenHeight - 1, pitch, kScreenHeight);
   }
   if (game->mouseSeen) DrawMousePointer(px, pitch, game->mouseX, game->mouseY);
 }
@@ -287,7 +306,11 @@ int WorldMapScreen::OnMouse(int x, int y, int button) {
                           y < my + locator->height;
     if ((inRow || onMarker) && StatusOf(i) == MISSION_OPEN) under = i;
   }
-  if (under < 0) return 1;
+  if (under < 0) {
+    // A click beside the missions still shows the briefing whole, as Enter does.
+    if (button == platform::MOUSE_LEFT && Typing()) typedOut = 1;
+    return 1;
+  }
   if (under != selected) Select(under);
   return button == platform::MOUSE_LEFT ? OnKey(VK_RETURN) : 1;
 }
@@ -302,6 +325,11 @@ int WorldMapScreen::OnKey(int vk) {
   switch (vk) {
     case VK_RETURN: {
       if (selected < 0 || selected >= missionCount || StatusOf(selected) != MISSION_OPEN) return 1;
+      // The first Enter while the briefing types shows it whole; the next one goes on to the shop.
+      if (Typing()) {
+        typedOut = 1;
+        return 1;
+      }
       if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>(game->colours);
       game->shopScreen.reset();
       game->shopScreen = std::make_unique<ShopScreen>(missions[selected].mapFile);

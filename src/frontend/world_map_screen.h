@@ -1,8 +1,10 @@
 // The world map between missions: the mission list at the left (sorted by reward, coloured by status),
 // a map picture with a marker for each open or accomplished mission, a green cross-hair that glides to
 // the selected mission, and under the map the payment and briefing typed out. Enter opens the equipment
-// shop for the chosen mission, Escape the world-map menu. The list is "menu\maplist.dat"; rewards and
-// briefings come from the missions' map files; the statuses live in the campaign record.
+// shop for the chosen mission (Enter or a click while the briefing types shows it whole first), Escape the
+// world-map menu. The campaign's money stands at the right of the payment line. The list is
+// "menu\maplist.dat"; rewards and briefings come from the missions' map files; the statuses live in the
+// campaign record.
 #pragma once
 
 #include <cstdint>
@@ -57,7 +59,8 @@ class WorldMapScreen : public Screen {
   int32_t crossY = 0;
   int32_t targetX = 0;
   int32_t targetY = 0;
-  int32_t counter = 0;  // frames since the last selection
+  int32_t counter = 0;   // frames since the last selection
+  int32_t typedOut = 0;  // the briefing was shown whole at the player's wish
   int32_t arrived = 0;
   std::unique_ptr<Sprite> locator;
   int32_t selected = 0;
@@ -72,9 +75,13 @@ class WorldMapScreen : public Screen {
   void BuildText();
   // Moves the selection in `step` direction (+1 or -1) to the next open mission, wrapping round.
   void StepSelection(int32_t step);
+  // Whether the briefing is still being typed out.
+  bool Typing() const;
   void MoveCrossHair();
   bool ChordHeld() const;
 };
 
 // The payment line of a reward: "Bezahlung: 12.500$" for 12500, "Bezahlung: 050$" for 50.
 std::string PaymentLine(int32_t reward);
+// The money line of the world map, in its upper case: "IHR VERMÖGEN: 1.250.000$", "IHR VERMÖGEN: 20$".
+std::string MoneyLine(int32_t money);

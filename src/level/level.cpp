@@ -27,6 +27,15 @@ constexpr size_t kTileTypeBytes = 40;
 // Larger maps than this are refused: their pixel sizes would not fit the game's numbers.
 constexpr int32_t kMaxMapSide = 4096;
 
+// The firearms that fire from a magazine and are reloaded from spare ones.
+constexpr int32_t kMagazineSlots[] = {SLOT_PISTOL, SLOT_MACHINE_GUN, SLOT_SNIPER_RIFLE, SLOT_ROCKET_LAUNCHER};
+
+bool FiresFromMagazines(int32_t slot) {
+  for (int32_t s : kMagazineSlots)
+    if (s == slot) return true;
+  return false;
+}
+
 int32_t FloorDiv(int32_t a, int32_t b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
@@ -236,6 +245,8 @@ bool Level::Load(const char* path) {
   player->id = 0;
   player->position = TileCentre(map.startCol, map.startRow);
   player->angle = 180.0f;
+  emptyHinted_ = 0;
+  if (!loadingQuickSave_) LoadEmptyMagazines();
   // The agent starts with the pistol; one who has none (a new campaign) takes what it owns.
   if (!player->CreateWeapon(SLOT_PISTOL)) player->TakeFirstOwnedWeapon();
   for (const WaypointRecord& w : map.waypoints) {
@@ -253,9 +264,25 @@ bool Level::Load(const char* path) {
   camera = player->position - Vec2(320.0f, 240.0f);
   UpdateCamera();
   for (LevelMessage& m : messages) m = LevelMessage();
-  // With the option on, every mission start can be returned to with F7.
-  if ((game->options & OPTION_AUTO_QUICKSAVE) && !loadingQuickSave_) QuickSave();
+  if (!loadingQuickSave_) {
+    // Every mission start can be gone back to ("mission neu beginnen"), whatever quick saves follow;
+    // with the option on, F7 leads there too until the first F6.
+    const std::vector<uint8_t> start = QuickSaveBytes();
+    files::WriteAtomic(kMissionStartSaveName, start);
+    if (game->options & OPTION_AUTO_QUICKSAVE) files::WriteAtomic(kQuickSaveName, start);
+  }
   return true;
+}
+
+void Level::LoadEmptyMagazines() {
+  for (int32_t slot : kMagazineSlots) {
+    AmmoStock& a = player->equipment.ammo[slot];
+    if (!player->equipment.owned[slot] || a.rounds > 0 || a.magazines < 1) continue;
+    std::unique_ptr<Weapon> w = CreateWeaponForSlot(slot, nullptr);
+    if (!w) continue;
+    a.rounds = w->MagazineSize();
+    a.magazines -= 1;
+  }
 }
 
 Waypoint* Level::FindWaypoint(const char* name) {
@@ -448,7 +475,34 @@ void Level::SteerPlayer() {
   }
   if (key[VK_UP]) player->MoveForward(RunHeld() ? 3.0f : 2.0f);
   if (key[VK_DOWN]) player->MoveForward(-2.0f);
-  if (FireHeld()) player->FireWeapon();
+  if (FireHeld()) {
+    const Weapon* weaponBefore = player->weapon.get();
+    const uint32_t cycleBefore = weaponBefore ? weaponBefore->nextUseTick : 0;
+    const bool stocked = player->animId >= 0 && player->animId < 8;
+    const int32_t roundsBefore = stocked ? player->equipment.ammo[player->animId].rounds : 0;
+    player->FireWeapon();
+    HintEmptyMagazine(weaponBefore, cycleBefore, roundsBefore);
+  }
+}
+
+void Level::HintEmptyMagazine(const Weapon* weaponBefore, uint32_t cycleBefore, int32_t roundsBefore) {
+  const int32_t slot = player->animId;
+  if (!player->Alive() || !weaponBefore || player->weapon.get() != weaponBefore || !FiresFromMagazines(slot))
+    return;
+  const uint8_t bit = uint8_t(1u << slot);
+  const AmmoStock& a = player->equipment.ammo[slot];
+  // A magazine with rounds in it is a new one: its end earns the hint again.
+  if (roundsBefore > 0 || a.rounds > 0) {
+    emptyHinted_ &= uint8_t(~bit);
+    return;
+  }
+  // A firearm renews its cycle before it looks at the magazine: a renewed cycle with no round to take
+  // (and no cheat that fires without) was the empty click.
+  const bool clicked = weaponBefore->nextUseTick != cycleBefore && roundsBefore < 1 &&
+                       !(game->cheatFlags & CHEAT_UNLIMITED_AMMO);
+  if (!clicked || a.magazines < 1 || (emptyHinted_ & bit)) return;
+  emptyHinted_ |= bit;
+  AddMessage("magazin leer - r zum nachladen");
 }
 
 void Level::Frame(platform::Display* backBuffer) {

@@ -25,6 +25,7 @@ class Creature;
 class AiCreature;
 class Player;
 class PdaMessageBox;
+class Weapon;
 
 enum MissionResult : int32_t {
   RESULT_RUNNING = 0,
@@ -139,6 +140,10 @@ class Level : public Screen {
   bool QuickLoad();
   // The same from the bytes of a quick save.
   bool QuickLoadFromBytes(const std::vector<uint8_t>& bytes);
+  // "mission neu beginnen": rebuilds the mission as it started, with what was bought for it, from the
+  // start save through the same checks as the quick load, and closes a message that was open. False,
+  // with the mission as it was, when the start save is missing or broken.
+  bool RestartMission();
 
   // The objects of a saved game: the player's tag and record, then each creature's and each projectile's
   // tag and record, in list order. Shots that cannot be rebuilt (the phaser's beam) are left out, so
@@ -216,6 +221,15 @@ class Level : public Screen {
   void DrawAmmoCounter(uint16_t* pixels, int pitch);
   void DrawMessages(uint16_t* pixels, int pitch);
   void SteerPlayer();
+  // A weapon is bought with an empty magazine, and the agent loads before setting out: every owned
+  // firearm whose magazine is empty takes one of its spare ones.
+  void LoadEmptyMagazines();
+  // Fire was held: when that only clicked an empty magazine while a spare one is there, says how to
+  // reload, once per empty magazine. `weaponBefore`, `cycleBefore` and `roundsBefore` are the weapon in
+  // hand, its next use tick and its rounds before the fire.
+  void HintEmptyMagazine(const Weapon* weaponBefore, uint32_t cycleBefore, int32_t roundsBefore);
+  // Reads a quick save of the given game name into this mission (see QuickLoad).
+  bool QuickLoadFile(const char* name);
   // Fire and run: the keys, or with mouse control also the left and the right button.
   bool FireHeld() const;
   bool RunHeld() const;
@@ -233,10 +247,16 @@ class Level : public Screen {
   void SwapMission(Level& other);
 
   bool loadingQuickSave_ = false;  // a quick load's own map load makes no automatic quick save
+  uint8_t emptyHinted_ = 0;        // per weapon slot: the reload hint was shown for its empty magazine
 };
 
 // The quick save's game name.
 constexpr char kQuickSaveName[] = "save\\quick.sav";
+// The save made at every mission start, in the quick save's format: the way back to the start, with what
+// was bought for the mission, that no quick save overwrites.
+constexpr char kMissionStartSaveName[] = "save\\missionstart.sav";
+// The key that restarts the mission from the message that the agent is dead.
+constexpr int kRestartKey = 'N';
 
 // Reads only the mission block of a map file (the world map's sort key and briefing). False, with `info`
 // untouched, when the file cannot be read or is not a map.

@@ -32,6 +32,11 @@ constexpr Cheat kCheats[] = {
 
 int Level::OnKey(int vk) {
   if (messageBox) {
+    if (vk == kRestartKey && result == RESULT_PLAYER_DEAD) {
+      // The way back to the mission's start; without a start save to go back to, the message stays.
+      if (!RestartMission()) AddMessage("konnte nicht laden");
+      return 1;
+    }
     if (messageBox->KeyKeepsOpen(vk) == 0) {
       // F7 loads the quick save instead of accepting the end; a failed load leaves the mission as it is.
       if (vk == VK_F7) QuickLoad();

@@ -7,6 +7,7 @@
 #include "entities/ai_creature.h"
 #include "entities/kinds.h"
 #include "entities/player.h"
+#include "frontend/pda_message_box.h"
 #include "gfx/sprite_cache.h"
 #include "level/level.h"
 #include "math/random.h"
@@ -87,8 +88,19 @@ std::vector<uint8_t> Level::QuickSaveBytes() const {
 }
 
 bool Level::QuickLoad() {
+  return QuickLoadFile(kQuickSaveName);
+}
+
+bool Level::RestartMission() {
+  if (!QuickLoadFile(kMissionStartSaveName)) return false;
+  // The mission is at its start again: whatever end it had announced is gone with it.
+  messageBox.reset();
+  return true;
+}
+
+bool Level::QuickLoadFile(const char* name) {
   std::vector<uint8_t> bytes;
-  if (!files::ReadAll(kQuickSaveName, bytes, kMaxQuickSaveBytes)) return false;
+  if (!files::ReadAll(name, bytes, kMaxQuickSaveBytes)) return false;
   return QuickLoadFromBytes(bytes);
 }
 
@@ -237,6 +249,7 @@ void Level::SwapMission(Level& other) {
   std::swap(rows, other.rows);
   std::swap(columns, other.columns);
   std::swap(tileSet, other.tileSet);
+  std::swap(emptyHinted_, other.emptyHinted_);
 }
 
 void Level::FetchAirStrikeMedia() {

@@ -1,4 +1,6 @@
 // Mission goals, their end texts and the air strike of the designation missions.
+#include <string>
+
 #include "app/game_globals.h"
 #include "entities/ai_creature.h"
 #include "entities/player.h"
@@ -6,6 +8,7 @@
 #include "gfx/sprite_cache.h"
 #include "level/level.h"
 #include "math/random.h"
+#include "platform/files.h"
 #include "sound/sound.h"
 #include "weapons/firearms.h"
 
@@ -18,6 +21,15 @@ const char kHostageSaved[] = "sie haben die geisel gerettet!";
 const char kStrikeDone[] =
     "gl\xFC"
     "ckwunsch, das ziel wurde zerst\xF6rt. der einsatz ist damit erfolgreich abgeschlossen.";
+
+std::string DeathMessage() {
+  // What the keys do now, as far as there is something to go back to.
+  std::string text = kPlayerDead;
+  text += "\n\nenter: hauptmen\xFC";
+  if (files::Exists(kMissionStartSaveName)) text += "\nn: mission neu beginnen";
+  if (files::Exists(kQuickSaveName)) text += "\nf7: quicksave laden";
+  return text;
+}
 }  // namespace
 
 void Level::EndMission(const char* text, int32_t newResult) {
@@ -47,7 +59,7 @@ void Level::FindTarget() {
 
 int32_t Level::CheckGoal() {
   if (!player || !player->Alive()) {
-    EndMission(kPlayerDead, RESULT_PLAYER_DEAD);
+    EndMission(DeathMessage().c_str(), RESULT_PLAYER_DEAD);
     return 1;
   }
   switch (mission.goal) {

@@ -127,6 +127,33 @@ TEST_F(AppTest, TheSoundOptionIsToggledAndKeptAfterShutdown) {
   EXPECT_EQ(game->options, 6u);
 }
 
+TEST_F(AppTest, AnOptionChangedInAMenuIsOnDiskAtOnceAndAFailedWriteKeepsItInTheGame) {
+  StartGame();
+  Press(13);  // leave the title
+  Press(13);  // OPTIONEN
+  RunFrames(1);
+  Press(13);                       // sound off
+  EXPECT_EQ(OptionsOnDisk(), 6u);  // no shut-down needed
+  EXPECT_TRUE(running);
+
+  // The new file cannot take the old one's place (a folder stands where it is written first): the old
+  // file stays whole, the game keeps the option, and the end writes it.
+  const std::string temp = dir.File("user/menu/options.dat.tmp");
+  ASSERT_TRUE(std::filesystem::create_directory(temp));
+  Press(13);  // sound on
+  EXPECT_EQ(game->options, 7u);
+  EXPECT_EQ(OptionsOnDisk(), 6u);
+  RunFrames(3);
+  EXPECT_EQ(game->options, 7u);
+  std::filesystem::remove(temp);
+  Press(27);
+  RunFrames(1);
+  Press(27);  // Escape in the main menu quits
+  RunFrames(1);
+  EXPECT_FALSE(running);
+  EXPECT_EQ(OptionsOnDisk(), 7u);
+}
+
 TEST_F(AppTest, NoFrameSkippedIsWrittenOnlyWhenTheLoopFellBehind) {
   StartGame();
   RunFrames(10);

@@ -3,14 +3,17 @@
 // menu's quit question, and the script runner's view of the campaign screens.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/app.h"
 #include "app/script_runner.h"
+#include "entities/ai_creature.h"
 #include "entities/player.h"
 #include "fixtures/campaign_fixtures.h"
 #include "frontend/load_save_screen.h"
 #include "frontend/menu_screen.h"
+#include "frontend/pda_message_box.h"
 #include "frontend/shop_screen.h"
 #include "frontend/world_map_screen.h"
 #include "level/level.h"
@@ -34,9 +37,10 @@ class CampaignFlowTest : public GameTest {
       RunFrames(1);  // a pending menu opens at the loop's next pass
     }
   }
-  // From the world map, selected on `row`: the shop, the given purchases (shop rows), then the mission.
+  // From the world map, selected on `row`: the shop (the first Enter shows the briefing that is still
+  // typing whole), the given purchases (shop rows), then the mission.
   void StartMission(std::initializer_list<int> purchases = {}) {
-    Keys({VK_RETURN});
+    Keys({VK_RETURN, VK_RETURN});
     ASSERT_EQ(game->gameMode, MODE_SHOP);
     for (int row : purchases) {
       game->shopScreen->row = row;
@@ -46,14 +50,18 @@ class CampaignFlowTest : public GameTest {
     Keys({VK_UP, VK_RETURN});  // up from the first row is "mission beginnen"
     ASSERT_EQ(game->gameMode, MODE_MISSION);
   }
-  // Runs the mission until its end message shows, then closes it.
-  void PlayToTheEnd(int result) {
+  // Runs the mission until its end message shows.
+  void PlayToTheMessage(int result) {
     for (int f = 0; f < 600 && game->level && !game->level->HasMessageBox(); ++f) RunFrames(1);
     ASSERT_NE(game->level, nullptr);
     ASSERT_TRUE(game->level->HasMessageBox());
     EXPECT_EQ(game->level->result, result);
     RunFrames(5);  // the box waits for the player
     EXPECT_EQ(game->gameMode, MODE_MISSION);
+  }
+  // The same, then closes it.
+  void PlayToTheEnd(int result) {
+    PlayToTheMessage(result);
     Keys({VK_RETURN});
   }
   uint8_t Status(int row) { return game->campaign.missionStatus[row]; }
@@ -158,7 +166,7 @@ TEST_F(CampaignFlowTest, TheQuitQuestionReturnsToTheMenuThatAskedIt) {
   EXPECT_STREQ(game->menuScreen->scriptName, "menu\\mainmenu.mnu");
 
   // From a mission the question still returns to the in-game menu.
-  Keys({VK_RETURN, VK_RETURN});
+  Keys({VK_RETURN, VK_RETURN, VK_RETURN});  // a new game, the whole briefing, the shop
   Keys({VK_UP, VK_RETURN});
   ASSERT_EQ(game->gameMode, MODE_MISSION);
   Keys({VK_ESCAPE, VK_UP, VK_RETURN, VK_DOWN, VK_RETURN});
@@ -190,14 +198,82 @@ TEST_F(CampaignFlowTest, AQuickSaveTakenInAMissionLoadsFromTheMainMenu) {
   EXPECT_EQ(game->currentMission, DELTA);
 }
 
+TEST_F(CampaignFlowTest, MissionNeuBeginnenFromTheMenuAfterDeathAndOnTheLoadScreenGoesBackToTheStart) {
+  StartGame();
+  game->options = OPTION_SOUND;                   // the quick save is the player's own
+  Keys({VK_SPACE, VK_RETURN, VK_DOWN, VK_DOWN});  // DELTA, where two guards shoot the agent
+  StartMission({0, 1});                           // a pistol and a magazine
+  EXPECT_EQ(game->campaign.money, 20);
+  const Vec2 start = game->level->player->position;
+  uint32_t bought[CampaignRecord::kWords];
+  game->level->player->equipment.ToWords(bought);
+  EXPECT_EQ(game->level->player->equipment.ammo[SLOT_PISTOL].rounds, 12);  // loaded before setting out
+  std::vector<uint8_t> startSave;
+  ASSERT_TRUE(files::ReadAll(kMissionStartSaveName, startSave));
+  auto expectAtTheStart = [&](const char* how) {
+    SCOPED_TRACE(how);
+    ASSERT_EQ(game->gameMode, MODE_MISSION);
+    ASSERT_NE(game->level, nullptr);
+    const Player& p = *game->level->player;
+    EXPECT_TRUE(p.Alive());
+    EXPECT_EQ(p.position, start);
+    uint32_t words[CampaignRecord::kWords];
+    p.equipment.ToWords(words);
+    EXPECT_EQ(std::memcmp(words, bought, sizeof words), 0);
+    EXPECT_EQ(game->currentMission, DELTA);
+    EXPECT_LE(game->gameTicks, 1u);  // at most the frame after the load
+    EXPECT_EQ(game->level->result, RESULT_RUNNING);
+    for (const auto& c : game->level->creatures) EXPECT_TRUE(c->Alive());
+  };
+
+  // A quick save where the guards are about to shoot leaves the way back alone.
+  game->cheatFlags = CHEAT_INVULNERABLE;
+  RunFrames(30);
+  game->level->player->equipment.ammo[SLOT_PISTOL].rounds = 2;
+  Keys({VK_F6});
+  std::vector<uint8_t> now;
+  ASSERT_TRUE(files::ReadAll(kMissionStartSaveName, now));
+  EXPECT_EQ(now, startSave);
+
+  // The in-game menu: resume, load, "mission neu beginnen".
+  Keys({VK_ESCAPE, VK_DOWN, VK_DOWN, VK_RETURN});
+  expectAtTheStart("from the in-game menu");
+
+  // The guards kill the agent: the message offers N for the same.
+  PlayToTheMessage(RESULT_PLAYER_DEAD);
+  EXPECT_NE(std::string(game->level->messageBox->text).find("n: mission neu beginnen"), std::string::npos);
+  Keys({'N'});
+  expectAtTheStart("from the death message");
+
+  // Dead again and back in the main menu: the load screen's last row.
+  PlayToTheEnd(RESULT_PLAYER_DEAD);
+  ASSERT_EQ(game->gameMode, MODE_MAIN_MENU);
+  Keys({VK_DOWN, VK_RETURN});  // "spiel laden"
+  ASSERT_EQ(game->gameMode, MODE_LOAD_SAVE);
+  EXPECT_EQ(game->saveLoadScreen->restartUsed, 1);
+  Keys({VK_UP, VK_RETURN});
+  expectAtTheStart("from the load screen");
+
+  // Without its start save the menu's restart changes nothing, and says so.
+  std::filesystem::remove(dir.File("user/save/missionstart.sav"));
+  game->level->player->position += Vec2(32.0f, 0.0f);
+  const Vec2 moved = game->level->player->position;
+  Keys({VK_ESCAPE, VK_DOWN, VK_DOWN, VK_RETURN});
+  ASSERT_EQ(game->gameMode, MODE_MISSION);
+  EXPECT_EQ(game->level->player->position, moved);
+  EXPECT_STREQ(game->level->messages[0].text, "KONNTE NICHT LADEN");
+}
+
 TEST_F(CampaignFlowTest, TheScriptRunnerDumpsTheCampaignScreens) {
   std::string worldJson = dir.File("world.json"), shopJson = dir.File("shop.json"),
               saveJson = dir.File("save.json"), missionJson = dir.File("mission.json");
-  ASSERT_EQ(RunScript({"press SPACE", "press ENTER",         "wait 2",           "dump " + worldJson,
-                       "press ENTER", "press DOWN",          "dump " + shopJson, "press UP",
-                       "press UP",    "press ENTER",         "wait 2",           "press F6",
-                       "wait 1",      "dump " + missionJson, "press ESC",        "wait 1",
-                       "press DOWN",  "press ENTER",         "wait 1",           "dump " + saveJson},
+  ASSERT_EQ(RunScript({"press SPACE",       "press ENTER",      "wait 2",
+                       "dump " + worldJson, "press ENTER",      "press ENTER",
+                       "press DOWN",        "dump " + shopJson, "press UP",
+                       "press UP",          "press ENTER",      "wait 2",
+                       "press F6",          "wait 1",           "dump " + missionJson,
+                       "press ESC",         "wait 1",           "press DOWN",
+                       "press ENTER",       "wait 1",           "dump " + saveJson},
                       {}),
             0);
   auto read = [](const std::string& path) {

@@ -61,7 +61,9 @@ class MouseTest : public GameTest {
     Press(VK_RETURN);  // "neues spiel"
     for (int slot : owned) game->campaign.owned[slot] = 1;
     game->campaign.ammo[SLOT_PISTOL] = {2, 12};
+    Press(VK_RETURN);  // the whole briefing
     Press(VK_RETURN);
+    ASSERT_EQ(game->gameMode, MODE_SHOP);
     game->shopScreen->row = ShopScreen::kStartRow;
     Press(VK_RETURN);
     ASSERT_EQ(game->gameMode, MODE_MISSION);
@@ -98,6 +100,9 @@ TEST_F(MouseTest, OnTheWorldMapOpenMissionsArePickedInTheListOrOnTheMap) {
   auto missions = fixtures::FourMissions();
   MouseTo(missions[2].x + 98 + 3, missions[2].y);  // BETA's marker on the map
   EXPECT_EQ(map.selected, 1);
+  Click(missions[2].x + 98 + 3, missions[2].y);  // the first click shows the whole briefing
+  ASSERT_EQ(game->gameMode, MODE_WORLD_MAP);
+  EXPECT_EQ(map.typedOut, 1);
   Click(missions[2].x + 98 + 3, missions[2].y);
   ASSERT_EQ(game->gameMode, MODE_SHOP);
   EXPECT_EQ(game->currentMission, 1);
@@ -106,6 +111,7 @@ TEST_F(MouseTest, OnTheWorldMapOpenMissionsArePickedInTheListOrOnTheMap) {
 TEST_F(MouseTest, TheShopBuysAndStartsTheMissionByClicks) {
   Start();
   Press(VK_RETURN);
+  Press(VK_RETURN);  // the whole briefing
   Press(VK_RETURN);
   ASSERT_EQ(game->gameMode, MODE_SHOP);
   MouseTo(300, 170 + 25 * 1 + 12);

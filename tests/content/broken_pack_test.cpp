@@ -80,7 +80,8 @@ press ENTER
 press A
 press ENTER
 wait 5
-# The shop: buy, then the mission.
+# The shop (the first Enter shows the whole briefing): buy, then the mission.
+press ENTER
 press ENTER
 wait 10
 press DOWN

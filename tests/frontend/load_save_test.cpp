@@ -14,10 +14,12 @@
 #include "frontend/load_save_screen.h"
 #include "frontend/world_map_screen.h"
 #include "gfx/colour.h"
+#include "gfx/font.h"
 #include "gfx/sprite_cache.h"
 #include "level/level.h"
 #include "platform/files.h"
 #include "platform/virtual_keys.h"
+#include "weapons/weapon.h"
 
 namespace {
 
@@ -108,10 +110,11 @@ TEST_F(LoadSaveTest, TheSelectionSkipsTheQuickSaveWhenSaving) {
   EXPECT_EQ(save.selected, 10);
   save.OnKey(VK_DOWN);
   EXPECT_EQ(save.selected, 1);
+  // Loading, the row after the slots is "mission neu beginnen".
   LoadSaveScreen load(false);
   EXPECT_EQ(load.selected, 0);
   load.OnKey(VK_UP);
-  EXPECT_EQ(load.selected, 10);
+  EXPECT_EQ(load.selected, kRestartRow);
   load.OnKey(VK_DOWN);
   EXPECT_EQ(load.selected, 0);
 }
@@ -256,14 +259,71 @@ TEST_F(LoadSaveTest, TheQuickSaveLoadsIntoAMissionEvenWithoutALevel) {
   EXPECT_NE(game->gameSprites, nullptr);
 }
 
-TEST_F(LoadSaveTest, ABrokenQuickSaveIsNotLoadedAndLeavesNoEmptyMission) {
+TEST_F(LoadSaveTest, ABrokenQuickSaveOrStartSaveIsNotLoadedAndLeavesNoEmptyMission) {
   WriteFile("save/quick.sav", fixtures::Bytes("QSAVmaps\\delta.map"));
+  WriteFile("save/missionstart.sav", fixtures::Bytes("QSAVmaps\\delta.map"));
+  for (int row : {0, kRestartRow}) {
+    SCOPED_TRACE(row);
+    game->gameMode = MODE_LOAD_SAVE;
+    LoadSaveScreen s(false);
+    s.selected = row;
+    EXPECT_EQ(s.OnKey(VK_RETURN), 1);
+    EXPECT_EQ(game->gameMode, MODE_LOAD_SAVE);
+    EXPECT_EQ(game->level, nullptr);
+    EXPECT_EQ(s.problem, "konnte nicht laden");
+  }
+}
+
+TEST_F(LoadSaveTest, TheLastRowBeginsTheMissionAgainAndIsHatchedWithoutAStartSave) {
+  // Rows 25 pixels apart, as with the game's font; its letters draw nothing here.
+  fixtures::PutFont("menu\\smallfont.spr", "menu\\smallfont.cnt", " ", 8, 25,
+                    fixtures::FilePixel(255, 255, 255));
+  game->smallFont = std::make_unique<Font>();
+  ASSERT_EQ(game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt", game->colours), 1);
+  const uint16_t bg = PackColour(game->colours, 8, 8, 32);
+  const int32_t restartTop = 170 + kRestartRow * 25;
   game->gameMode = MODE_LOAD_SAVE;
-  LoadSaveScreen s(false);
-  EXPECT_EQ(s.OnKey(VK_RETURN), 1);
+  LoadSaveScreen none(false);
+  EXPECT_EQ(none.restartUsed, 0);
+  none.Frame(&display);
+  EXPECT_EQ(display.Pixel(130, restartTop), 0);
+  EXPECT_EQ(display.Pixel(132, restartTop), bg);
+  none.selected = kRestartRow;
+  EXPECT_EQ(none.OnKey(VK_RETURN), 1);  // nothing to go back to
   EXPECT_EQ(game->gameMode, MODE_LOAD_SAVE);
   EXPECT_EQ(game->level, nullptr);
-  EXPECT_EQ(s.problem, "konnte nicht laden");
+  EXPECT_EQ(none.problem, "");
+
+  // A mission begun with what was bought for it, then played on and left.
+  game->campaign.owned[SLOT_PISTOL] = 1;
+  game->campaign.ammo[SLOT_PISTOL] = {3, 0};
+  ASSERT_TRUE(fixtures::LoadTestLevel(fixtures::FourMissions()[3].map, "delta"));
+  const Vec2 start = game->level->player->position;
+  game->level->player->position = Vec2(100.0f, 80.0f);
+  game->level->player->equipment.ammo[SLOT_PISTOL] = {0, 0};
+  game->level.reset();
+  game->gameSprites.reset();
+  LoadSaveScreen some(false);
+  EXPECT_EQ(some.restartUsed, 1);
+  some.Frame(&display);
+  EXPECT_EQ(display.Pixel(130, restartTop), bg);  // not hatched: it can be chosen
+  EXPECT_EQ(display.Pixel(131, restartTop + 1), bg);
+  some.OnKey(VK_UP);
+  ASSERT_EQ(some.selected, kRestartRow);
+  EXPECT_EQ(some.OnKey(VK_RETURN), 1);  // the screen stays behind, undrawn, as after a quick load
+  ASSERT_EQ(game->gameMode, MODE_MISSION);
+  ASSERT_NE(game->level, nullptr);
+  EXPECT_EQ(game->level->player->position, start);
+  EXPECT_EQ(game->level->player->equipment.ammo[SLOT_PISTOL].magazines, 2);
+  EXPECT_EQ(game->level->player->equipment.ammo[SLOT_PISTOL].rounds, 12);
+  EXPECT_EQ(game->menuSprites, nullptr);
+  EXPECT_NE(game->gameSprites, nullptr);
+
+  // Saving has no such row.
+  LoadSaveScreen save(true);
+  save.selected = 10;
+  save.OnKey(VK_DOWN);
+  EXPECT_EQ(save.selected, 1);
 }
 
 TEST_F(LoadSaveTest, TheSaveScreenHatchesTheQuickSaveRow) {

@@ -123,7 +123,9 @@ TEST_F(ShopTest, MissionBeginnenStartsTheMissionWithTheBoughtEquipment) {
   ASSERT_NE(game->level, nullptr);
   EXPECT_STREQ(game->level->mapName, "maps\\alpha.map");
   EXPECT_EQ(game->level->player->equipment.owned[SLOT_PISTOL], 1);
-  EXPECT_EQ(game->level->player->equipment.ammo[SLOT_PISTOL].magazines, 1);
+  // The magazine bought with it is in the pistol: the agent loads before setting out.
+  EXPECT_EQ(game->level->player->equipment.ammo[SLOT_PISTOL].magazines, 0);
+  EXPECT_EQ(game->level->player->equipment.ammo[SLOT_PISTOL].rounds, 12);
   EXPECT_EQ(game->menuSprites, nullptr);
   EXPECT_EQ(game->gameTicks, 0u);
 }

@@ -211,6 +211,7 @@ TEST_F(WorldMapTest, EnterOpensTheShopForTheSelectedMission) {
   WorldMapScreen& map = NewMap();
   game->menuSprites.reset();
   map.OnKey(VK_DOWN);
+  Draw(int(map.text.size()));  // typed out
   EXPECT_EQ(map.OnKey(VK_RETURN), 0);
   EXPECT_EQ(game->gameMode, MODE_SHOP);
   EXPECT_EQ(game->currentMission, 1);
@@ -223,6 +224,93 @@ TEST_F(WorldMapTest, EnterOpensTheShopForTheSelectedMission) {
   map.OnKey(VK_ESCAPE);
   EXPECT_STREQ(game->pendingMenuScript, "menu\\worldmap.mnu");
   EXPECT_EQ(map.OnKey(VK_RETURN), 1);  // nothing open to start
+}
+
+TEST_F(WorldMapTest, EnterOrAClickWhileTheBriefingTypesShowsItWholeAndTheNextGoesToTheShop) {
+  WorldMapScreen& map = NewMap();
+  auto litLines = [&] {  // text lines with something drawn, from y 388 on
+    int lines = 0;
+    for (int y = 388; y < 480; y += 10) {
+      bool lit = false;
+      for (int x = 0; x < 300 && !lit; ++x)
+        lit = display.Pixel(x, y + 5) == PackColour(game->colours, 255, 255, 255);
+      lines += lit;
+    }
+    return lines;
+  };
+  // The payment line and its line feed are the first 16 characters, typed in 16 frames.
+  const int typed = int(map.text.size());
+  ASSERT_EQ(map.text.find('\n'), 15u);
+  Draw(16);
+  EXPECT_EQ(litLines(), 1);
+  EXPECT_EQ(map.OnKey(VK_RETURN), 1);
+  EXPECT_EQ(game->gameMode, MODE_WORLD_MAP);
+  Draw(1);
+  EXPECT_EQ(litLines(), 2);  // the whole briefing at once
+  EXPECT_EQ(map.counter, 17);
+  EXPECT_EQ(map.OnKey(VK_RETURN), 0);  // then on to the shop
+  EXPECT_EQ(game->gameMode, MODE_SHOP);
+
+  // At the edge: with the last character still to come Enter only finishes; once it shows, it goes on.
+  game->gameMode = MODE_WORLD_MAP;
+  WorldMapScreen& again = NewMap();
+  Draw(typed - 1);
+  EXPECT_EQ(again.OnKey(VK_RETURN), 1);
+  WorldMapScreen& last = NewMap();
+  Draw(typed);
+  EXPECT_EQ(last.OnKey(VK_RETURN), 0);
+
+  // A left click beside the missions finishes the typing too; the right button does not.
+  game->gameMode = MODE_WORLD_MAP;
+  WorldMapScreen& clicked = NewMap();
+  Draw(3);
+  EXPECT_EQ(clicked.OnMouse(400, 450, platform::MOUSE_RIGHT), 1);
+  Draw(1);
+  EXPECT_EQ(litLines(), 1);
+  EXPECT_EQ(clicked.OnMouse(400, 450, platform::MOUSE_LEFT), 1);
+  Draw(1);
+  EXPECT_EQ(litLines(), 2);
+  EXPECT_EQ(game->gameMode, MODE_WORLD_MAP);
+  // Another mission selected types its briefing afresh.
+  clicked.OnKey(VK_DOWN);
+  Draw(1);
+  EXPECT_EQ(litLines(), 1);
+}
+
+TEST_F(WorldMapTest, TheMoneyStandsAtTheRightOfThePaymentLineAndFollowsTheCampaign) {
+  const std::pair<int32_t, const char*> lines[] = {{0, "IHR VERM\xD6GEN: 0$"},
+                                                   {20, "IHR VERM\xD6GEN: 20$"},
+                                                   {999, "IHR VERM\xD6GEN: 999$"},
+                                                   {1000, "IHR VERM\xD6GEN: 1.000$"},
+                                                   {1250000, "IHR VERM\xD6GEN: 1.250.000$"},
+                                                   {INT32_MAX, "IHR VERM\xD6GEN: 2.147.483.647$"},
+                                                   {-5, "IHR VERM\xD6GEN: 0$"}};
+  for (auto [money, line] : lines) EXPECT_EQ(MoneyLine(money), line) << money;
+
+  // Every glyph 4 pixels wide: the line ends 4 pixels before the right edge.
+  fixtures::PutFont("menu\\tinyfont.spr", "menu\\tinyfont.cnt",
+                    " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.:$\xD6", 4, 10,
+                    fixtures::FilePixel(255, 255, 255));
+  game->tinyFont = std::make_unique<Font>();
+  game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt", game->colours);
+  NewMap();
+  auto lit = [&](int x) {
+    for (int y = 389; y < 398; ++y)
+      if (display.Pixel(x, y) == PackColour(game->colours, 255, 255, 255)) return true;
+    return false;
+  };
+  // "IHR VERMÖGEN: 600$", 18 glyphs: from 564 to 635.
+  Draw(1);
+  EXPECT_FALSE(lit(563));
+  EXPECT_TRUE(lit(564));
+  EXPECT_TRUE(lit(634));
+  EXPECT_FALSE(lit(635));
+  // Paid: the same screen shows the new sum, two glyphs longer.
+  game->campaign.money = 1200;
+  Draw(1);
+  EXPECT_FALSE(lit(555));
+  EXPECT_TRUE(lit(556));
+  EXPECT_TRUE(lit(634));
 }
 
 TEST_F(WorldMapTest, WhenEveryMissionIsOverTheCreditsEndTheCampaign) {

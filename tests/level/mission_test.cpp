@@ -118,7 +118,7 @@ TEST_F(MissionTest, TheHostageInTheZoneWinsAndAPlayerDeathComesFirst) {
   EXPECT_EQ(level().result, RESULT_RUNNING);
   Frames(1);
   EXPECT_EQ(level().result, RESULT_PLAYER_DEAD);
-  EXPECT_EQ(Box(), "sie sind tot. schade.");
+  EXPECT_EQ(Box().rfind("sie sind tot. schade.\n", 0), 0u) << Box();  // then the keys that go on from it
 }
 
 TEST_F(MissionTest, ThePdaBoxTakesEnterOrF7AndIgnoresOtherKeys) {

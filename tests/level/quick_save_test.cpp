@@ -1,15 +1,18 @@
 // The quick save: a running mission frozen into "save\quick.sav" and rebuilt from it, F6 and F7 with
-// their messages, the automatic save at a mission's start, and saves that are damaged in every way a
-// file can be: each is refused as a whole and leaves the running mission exactly as it was.
+// their messages, the automatic save at a mission's start, the start save that "mission neu beginnen"
+// goes back to, and saves that are damaged in every way a file can be: each is refused as a whole and
+// leaves the running mission exactly as it was.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "entities/ai_creature.h"
 #include "entities/kinds.h"
 #include "entities/player.h"
 #include "fixtures/level_fixtures.h"
+#include "frontend/pda_message_box.h"
 #include "level/level.h"
 #include "platform/files.h"
 #include "platform/virtual_keys.h"
@@ -216,6 +219,128 @@ TEST_F(QuickSaveTest, AMissionStartSavesWhenTheOptionIsOnAndAQuickLoadDoesNotOve
   ASSERT_TRUE(files::ReadAll(kQuickSaveName, after));
   EXPECT_EQ(after, second);
   EXPECT_EQ(game->gameTicks, 500u);
+}
+
+TEST_F(QuickSaveTest, EveryMissionStartIsKeptApartAndNoQuickSaveOverwritesIt) {
+  game->campaign.owned[SLOT_PISTOL] = 1;
+  game->campaign.ammo[SLOT_PISTOL] = {2, 0};  // bought for the mission: it sets out loaded
+  for (uint32_t options : {uint32_t(OPTION_SOUND), uint32_t(OPTION_SOUND | OPTION_AUTO_QUICKSAVE)}) {
+    SCOPED_TRACE(options);
+    game->options = options;
+    ASSERT_TRUE(Load(Compound()));
+    std::vector<uint8_t> start;
+    ASSERT_TRUE(files::ReadAll(kMissionStartSaveName, start));
+    EXPECT_EQ(start, level().QuickSaveBytes());
+    const std::string startDump = Dump(level());
+    const Vec2 startPlace = level().player->position;
+
+    // On into the mission; F6 where it goes wrong, and F7 loads just that.
+    game->cheatFlags = CHEAT_INVISIBLE;
+    Frames(40);
+    level().player->position += Vec2(64.0f, 32.0f);
+    level().player->equipment.ammo[SLOT_PISTOL] = {0, 3};
+    level().OnKey(VK_F6);
+    std::vector<uint8_t> now;
+    ASSERT_TRUE(files::ReadAll(kMissionStartSaveName, now));
+    EXPECT_EQ(now, start);
+    level().OnKey(VK_F7);
+    EXPECT_EQ(level().player->position, startPlace + Vec2(64.0f, 32.0f));
+
+    ASSERT_TRUE(level().RestartMission());
+    EXPECT_EQ(Dump(level()), startDump);
+    EXPECT_EQ(game->gameTicks, 0u);
+    EXPECT_EQ(level().player->equipment.ammo[SLOT_PISTOL].magazines, 1);
+    EXPECT_EQ(level().player->equipment.ammo[SLOT_PISTOL].rounds, 12);
+    EXPECT_EQ(level().player->animId, SLOT_PISTOL);
+  }
+}
+
+TEST_F(QuickSaveTest, AMissingOrBrokenStartSaveIsRefusedAndTheMissionGoesOn) {
+  ASSERT_TRUE(Load(Compound()));
+  std::vector<uint8_t> good;
+  ASSERT_TRUE(files::ReadAll(kMissionStartSaveName, good));
+  game->cheatFlags = CHEAT_INVISIBLE;
+  Frames(9);
+  level().player->position += Vec2(32.0f, 0.0f);
+  const std::string before = Dump(level());
+  std::vector<uint8_t> foreign = good, gone = good, longer = good;
+  foreign[1] = 'X';
+  std::memcpy(gone.data() + 4, "maps\\gone.map", 14);
+  longer.push_back(0);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;  // empty: no file at all
+  } cases[] = {{"no start save", {}},
+               {"a start save cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
+               {"a foreign magic", foreign},
+               {"a mission whose map is gone", gone},
+               {"a byte too many", longer}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(dir.File("user/save/missionstart.sav").c_str());
+    if (!c.bytes.empty()) {
+      ASSERT_TRUE(files::WriteAtomic(kMissionStartSaveName, c.bytes));
+    }
+    EXPECT_FALSE(level().RestartMission());
+    EXPECT_EQ(Dump(level()), before);
+    EXPECT_EQ(game->gameTicks, 9u);
+    EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE));
+  }
+  ASSERT_TRUE(files::WriteAtomic(kMissionStartSaveName, good));
+  EXPECT_TRUE(level().RestartMission());
+}
+
+TEST_F(QuickSaveTest, TheDeathMessageOffersWhatThereIsToGoBackToAndNRestarts) {
+  // What the message offers follows the files there are.
+  const struct {
+    bool start, quick;
+    const char* text;
+  } offers[] = {
+      {true, false, "sie sind tot. schade.\n\nenter: hauptmen\xFC\nn: mission neu beginnen"},
+      {true, true,
+       "sie sind tot. schade.\n\nenter: hauptmen\xFC\nn: mission neu beginnen\nf7: quicksave laden"},
+      {false, true, "sie sind tot. schade.\n\nenter: hauptmen\xFC\nf7: quicksave laden"},
+      {false, false, "sie sind tot. schade.\n\nenter: hauptmen\xFC"},
+  };
+  for (const auto& o : offers) {
+    SCOPED_TRACE(o.text);
+    ASSERT_TRUE(Load(Compound()));
+    if (o.quick) {
+      ASSERT_TRUE(level().QuickSave());
+    }
+    if (!o.start) std::remove(dir.File("user/save/missionstart.sav").c_str());
+    if (!o.quick) std::remove(dir.File("user/save/quick.sav").c_str());
+    level().player->TakeDamage(1000.0f, nullptr);
+    ASSERT_EQ(level().CheckGoal(), 1);
+    ASSERT_TRUE(level().HasMessageBox());
+    EXPECT_STREQ(level().messageBox->text, o.text);
+  }
+
+  // N with no start save: the message stays and says why.
+  level().OnKey(kRestartKey);
+  EXPECT_TRUE(level().HasMessageBox());
+  EXPECT_EQ(level().result, RESULT_PLAYER_DEAD);
+  EXPECT_STREQ(level().messages[0].text, "KONNTE NICHT LADEN");
+
+  // With one, N brings the agent back to the start, alive, and the message is gone.
+  ASSERT_TRUE(Load(Compound()));
+  const Vec2 start = level().player->position;
+  level().player->position += Vec2(64.0f, 0.0f);
+  level().player->TakeDamage(1000.0f, nullptr);
+  level().CheckGoal();
+  level().OnKey(kRestartKey);
+  EXPECT_FALSE(level().HasMessageBox());
+  EXPECT_EQ(level().result, RESULT_RUNNING);
+  EXPECT_TRUE(level().player->Alive());
+  EXPECT_EQ(level().player->position, start);
+
+  // Only the death offers it: N in another end message does nothing.
+  level().EndMission("geschafft", RESULT_ACCOMPLISHED);
+  level().player->position += Vec2(64.0f, 0.0f);
+  level().OnKey(kRestartKey);
+  EXPECT_TRUE(level().HasMessageBox());
+  EXPECT_EQ(level().result, RESULT_ACCOMPLISHED);
+  EXPECT_EQ(level().player->position, start + Vec2(64.0f, 0.0f));
 }
 
 TEST_F(QuickSaveTest, AQuickSaveThatCannotBeWrittenKeepsTheOldOne) {

@@ -215,6 +215,8 @@ bool WriteMenus(Pack& pack, const std::string& sources) {
       {"menu\\i_mouse.spr", {"MAUSSTEUERUNG: AUS", "MAUSSTEUERUNG: AN"}},
   };
   for (const auto& [name, labels] : items) ok = pack.WriteSpr(name, LabelFrames(bold, labels, px)) && ok;
+  // the in-game menu's way back to the start of the mission
+  ok = pack.WriteSpr("menu\\i_restart.spr", LabelFrames(bold, {"MISSION NEU BEGINNEN"}, px)) && ok;
 
   ok = CopyMenuScripts(pack, sources) && ok;
   return ok;
