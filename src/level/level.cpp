@@ -448,7 +448,10 @@ void Level::SteerPlayer() {
   }
   if (key[VK_UP]) player->MoveForward(RunHeld() ? 3.0f : 2.0f);
   if (key[VK_DOWN]) player->MoveForward(-2.0f);
-  if (FireHeld()) player->FireWeapon();
+  const bool fire = FireHeld();
+  const bool pressed = fire && !fireHeldLastFrame_;
+  fireHeldLastFrame_ = fire;
+  if (fire && (pressed || !player->weapon || !player->weapon->UsedOncePerPress())) player->FireWeapon();
 }
 
 void Level::Frame(platform::Display* backBuffer) {

@@ -232,7 +232,8 @@ class Level : public Screen {
   // console and the random seed stay.
   void SwapMission(Level& other);
 
-  bool loadingQuickSave_ = false;  // a quick load's own map load makes no automatic quick save
+  bool loadingQuickSave_ = false;   // a quick load's own map load makes no automatic quick save
+  bool fireHeldLastFrame_ = false;  // what tells a fresh press of fire from fire held on
 };
 
 // The quick save's game name.

@@ -29,6 +29,8 @@ class Weapon {
   virtual int32_t WeaponSlot() const { return -1; }
   // Called every frame while fire is held (or when the AI shoots); 1 when the weapon acted.
   virtual int32_t Use() { return 0; }
+  // A switch rather than a trigger: the player's fire uses it once per press, however long it is held.
+  virtual bool UsedOncePerPress() const { return false; }
 
   uint32_t nextUseTick = 0;
   Creature* owner;

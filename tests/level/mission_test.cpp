@@ -216,6 +216,77 @@ TEST_F(AirStrikeTest, AStillAimPointFor150FramesBringsTheJet) {
   EXPECT_EQ(l.airStrike.jetFrames, 1);
 }
 
+// Fire as the player holds it: Ctrl (a controller's trigger arrives as Ctrl) or, with mouse control, the
+// left button.
+void HoldFire(bool mouse, bool held) {
+  game->keyDown[VK_CONTROL] = (held && !mouse) ? 1 : 0;
+  game->mouseButtons = (held && mouse) ? platform::MOUSE_LEFT : 0;
+}
+
+TEST_F(AirStrikeTest, APressSwitchesTheDesignatorOnOnceHoweverLongFireIsHeld) {
+  struct Case {
+    const char* how;
+    int heldFrames;
+    bool mouse;
+  } cases[] = {{"a tap", 1, false}, {"Ctrl held", 400, false}, {"the mouse button held", 400, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    LoadStrike();
+    Level& l = level();
+    auto* designator = static_cast<TargetDesignator*>(l.player->weapon.get());
+    designator->on = 0;
+    if (c.mouse) game->options |= OPTION_MOUSE;
+    int calledIn = -1;
+    for (int f = 1; f <= 200; ++f) {
+      HoldFire(c.mouse, f <= c.heldFrames);
+      Frames(1);
+      ASSERT_EQ(designator->on, 1) << "frame " << f;  // on from the press, and held fire never turns it off
+      if (calledIn < 0 && l.airStrike.state == STRIKE_JET_FLYING) calledIn = f;
+    }
+    HoldFire(c.mouse, false);
+    game->options &= ~uint32_t(OPTION_MOUSE);
+    // Switched on after the first frame's drawing, its aim point taken in the second, then 150 still.
+    EXPECT_EQ(calledIn, 152);
+  }
+}
+
+TEST_F(AirStrikeTest, OnlyAFreshPressAfterTheCycleSwitchesTheDesignatorOff) {
+  // A second press 14 frames after the first falls inside the designator's cycle; at 15 it counts.
+  for (int gap : {14, 15}) {
+    SCOPED_TRACE(gap);
+    LoadStrike();
+    auto* designator = static_cast<TargetDesignator*>(level().player->weapon.get());
+    designator->on = 0;
+    HoldFire(false, true);
+    Frames(1);
+    HoldFire(false, false);
+    ASSERT_EQ(designator->on, 1);
+    Frames(gap - 1);
+    HoldFire(false, true);
+    Frames(1);
+    HoldFire(false, false);
+    EXPECT_EQ(designator->on, gap >= 15 ? 0 : 1);
+  }
+  // Taking the designator in hand while fire is held (the knife stabbing away) is no press.
+  LoadStrike();
+  Player& p = *level().player;
+  p.equipment.owned[SLOT_KNIFE] = 1;
+  ASSERT_EQ(p.CreateWeapon(SLOT_KNIFE), 1);
+  HoldFire(false, true);
+  Frames(3);
+  level().OnKey('7');
+  auto* designator = static_cast<TargetDesignator*>(p.weapon.get());
+  ASSERT_NE(designator, nullptr);
+  Frames(40);
+  EXPECT_EQ(designator->on, 0);
+  HoldFire(false, false);
+  Frames(1);
+  HoldFire(false, true);
+  Frames(1);
+  HoldFire(false, false);
+  EXPECT_EQ(designator->on, 1);
+}
+
 TEST_F(AirStrikeTest, BombsFallEveryFourFramesLayRubbleAndTheMissionWaitsForTheLast) {
   // A hostage (it only ever turns) 90 pixels beside the path of the sixth bomb, dropped at y 280: only
   // that bomb reaches it (R = 96 for the 128-pixel explosion), with (96 - 90) / 96 of the power of 800.
