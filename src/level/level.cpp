@@ -253,6 +253,7 @@ bool Level::Load(const char* path) {
   camera = player->position - Vec2(320.0f, 240.0f);
   UpdateCamera();
   for (LevelMessage& m : messages) m = LevelMessage();
+  if (!loadingQuickSave_) NoteUnfittedSilencer();
   // With the option on, every mission start can be returned to with F7.
   if ((game->options & OPTION_AUTO_QUICKSAVE) && !loadingQuickSave_) QuickSave();
   return true;
@@ -489,6 +490,7 @@ void Level::Frame(platform::Display* backBuffer) {
       if (mission.goal == GOAL_AIR_STRIKE) AirStrikeStep(px, pitch, h);
       if (messageBox) messageBox->Draw(px, pitch, h);
       DrawAmmoCounter(px, pitch);
+      DrawSilencerMark(px, pitch);
       DrawMessages(px, pitch);
       if ((game->options & OPTION_MOUSE) && game->mouseSeen)
         DrawMouseCrosshair(px, pitch, game->mouseX, game->mouseY);

@@ -102,6 +102,14 @@ struct AirStrike {
   void SilenceJet();
 };
 
+// The status line at the foot of the screen: the ammunition counter from x 8, the silencer's mark (two
+// frames: unlit while bought but off, lit while on) right of it.
+constexpr int kHudTop = 450;
+constexpr char kSilencerMarkSprite[] = "gfx\\silencer.spr";
+constexpr int SilencerMarkLeft(int digitWidth) {
+  return 8 + 6 * digitWidth + 3 + 5;
+}
+
 // The agent never comes closer to a screen edge than this while the camera follows it.
 constexpr float kCameraMarginX = 160.0f;
 constexpr float kCameraMarginY = 120.0f;
@@ -215,6 +223,10 @@ class Level : public Screen {
   void DrawTiles(uint16_t* pixels, int pitch);
   void DrawAmmoCounter(uint16_t* pixels, int pitch);
   void DrawMessages(uint16_t* pixels, int pitch);
+  // Beside the pistol's ammunition counter: whether the silencer is on.
+  void DrawSilencerMark(uint16_t* pixels, int pitch);
+  // A mission's start reminds an agent who owns a silencer but has not fitted it.
+  void NoteUnfittedSilencer();
   void SteerPlayer();
   // Fire and run: the keys, or with mouse control also the left and the right button.
   bool FireHeld() const;
