@@ -491,6 +491,7 @@ void Level::Frame(platform::Display* backBuffer) {
       if (messageBox) messageBox->Draw(px, pitch, h);
       DrawAmmoCounter(px, pitch);
       DrawSilencerMark(px, pitch);
+      DrawStrikeGauge(px, pitch);
       DrawMessages(px, pitch);
       if ((game->options & OPTION_MOUSE) && game->mouseSeen)
         DrawMouseCrosshair(px, pitch, game->mouseX, game->mouseY);

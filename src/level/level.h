@@ -102,6 +102,11 @@ struct AirStrike {
   void SilenceJet();
 };
 
+// How many frames the designator's aim point must rest on one spot of the zone to call the strike.
+constexpr int32_t kStillFramesToStrike = 150;
+// The sound that answers a called strike.
+constexpr char kStrikeCalledSound[] = "sound\\strike_called.wav";
+
 // The status line at the foot of the screen: the ammunition counter from x 8, the silencer's mark (two
 // frames: unlit while bought but off, lit while on) right of it.
 constexpr int kHudTop = 450;
@@ -223,6 +228,8 @@ class Level : public Screen {
   void DrawTiles(uint16_t* pixels, int pitch);
   void DrawAmmoCounter(uint16_t* pixels, int pitch);
   void DrawMessages(uint16_t* pixels, int pitch);
+  // The still time of the designation, filling while the designator rests on the zone.
+  void DrawStrikeGauge(uint16_t* pixels, int pitch);
   // Beside the pistol's ammunition counter: whether the silencer is on.
   void DrawSilencerMark(uint16_t* pixels, int pitch);
   // A mission's start reminds an agent who owns a silencer but has not fitted it.

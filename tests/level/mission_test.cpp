@@ -9,6 +9,7 @@
 #include "gfx/colour.h"
 #include "gfx/font.h"
 #include "level/level.h"
+#include "platform/files.h"
 #include "platform/virtual_keys.h"
 #include "weapons/firearms.h"
 
@@ -285,6 +286,62 @@ TEST_F(AirStrikeTest, OnlyAFreshPressAfterTheCycleSwitchesTheDesignatorOff) {
   Frames(1);
   HoldFire(false, false);
   EXPECT_EQ(designator->on, 1);
+}
+
+TEST_F(AirStrikeTest, TheGaugeFillsAColumnPerStillFrameAndTheCallIsHeard) {
+  files::PutMemoryFile(kStrikeCalledSound, fixtures::SimpleWave());
+  LoadStrike();
+  Level& l = level();
+  auto* designator = static_cast<TargetDesignator*>(l.player->weapon.get());
+  // One row through the gauge's columns: column n (x 10 + n) lit once n frames have been still.
+  const int y = kHudTop + 8, firstColumn = 10;
+  const uint16_t unlit = PackColour(game->colours, 12, 44, 20);
+  const uint16_t glass = PackColour(game->colours, 4, 16, 8);
+  auto litColumns = [&] {
+    if (display.Pixel(firstColumn - 1, y) != glass) return -1;  // no gauge
+    int n = 0;
+    while (n < 150 && display.Pixel(firstColumn + n, y) != unlit) ++n;
+    for (int x = firstColumn + n; x < firstColumn + 150; ++x)
+      if (display.Pixel(x, y) != unlit) return -2;  // not filled from the left
+    return n;
+  };
+  auto quietPlays = [&] {
+    int n = 0;
+    for (const auto& call : *soundDevice.log)
+      n += call.kind == platform::headless::SoundCall::Play && !call.loop;
+    return n;
+  };
+  Frames(1);  // the aim point is taken
+  EXPECT_EQ(litColumns(), 0);
+  Frames(100);
+  EXPECT_EQ(l.airStrike.stillFrames, 100);
+  EXPECT_EQ(litColumns(), 100);
+  l.player->Turn(1.0f);  // moving the aim point empties it
+  Frames(1);
+  EXPECT_EQ(litColumns(), 0);
+  const int before = quietPlays();
+  Frames(149);
+  EXPECT_EQ(l.airStrike.stillFrames, 149);
+  EXPECT_EQ(litColumns(), 149);
+  EXPECT_EQ(l.airStrike.state, STRIKE_WAITING);
+  EXPECT_EQ(quietPlays(), before);
+  Frames(1);
+  EXPECT_EQ(l.airStrike.state, STRIKE_JET_FLYING);
+  EXPECT_EQ(litColumns(), 150);  // full while the jet is on its way
+  EXPECT_EQ(quietPlays(), before + 1);
+  designator->on = 0;
+  Frames(1);
+  EXPECT_EQ(litColumns(), -1);  // switched off: no gauge
+
+  // Away from the zone the gauge stays empty however still the aim; off, there is none.
+  LoadStrike();
+  level().player->angle = 180.0f;
+  Frames(60);
+  EXPECT_EQ(level().airStrike.stillFrames, 0);
+  EXPECT_EQ(litColumns(), 0);
+  static_cast<TargetDesignator*>(level().player->weapon.get())->on = 0;
+  Frames(1);
+  EXPECT_EQ(litColumns(), -1);
 }
 
 TEST_F(AirStrikeTest, BombsFallEveryFourFramesLayRubbleAndTheMissionWaitsForTheLast) {
