@@ -32,7 +32,7 @@ struct AmmoStock {
 struct CampaignRecord {
   int32_t owned[8];       // 1 when the weapon of that slot is carried
   AmmoStock ammo[8];      // per weapon slot
-  int32_t accessoryBits;  // bought accessories; 2 = silencer
+  int32_t accessoryBits;  // 2 = silencer bought, 4 = silencer fitted
   int32_t money;
   uint8_t missionStatus[30];  // 0 open, 1 not yet open, 2 failed, 3 accomplished
   uint8_t reserved[2];        // always 0

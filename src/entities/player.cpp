@@ -13,6 +13,8 @@ Player::Player() {
   flags |= IS_PLAYER_FLAG;
   equipment = game->campaign;
   equipment.owned[SLOT_DESIGNATOR] = (game->level && game->level->mission.goal == GOAL_AIR_STRIKE) ? 1 : 0;
+  // A silencer fitted in an earlier mission is still on.
+  SetSilencerFitted((equipment.accessoryBits & ACCESSORY_SILENCER_FITTED) != 0);
   aimDarkRed = PackColour(game->colours, 180, 0, 0);
   aimRed = PackColour(game->colours, 255, 0, 0);
   if (game->gameSprites) {
@@ -87,12 +89,24 @@ const char* Player::ToggleSilencer() {
   if (!pistol->silenced) {
     if (!(equipment.accessoryBits & ACCESSORY_SILENCER)) return nullptr;
     pistol->silenced = 1;
-    flags |= SILENCER_FITTED;
+    SetSilencerFitted(true);
     return "SCHALLD\xC4MPFER ANGEBRACHT";
   }
   pistol->silenced = 0;
-  flags &= ~uint32_t(SILENCER_FITTED);
+  SetSilencerFitted(false);
   return "SCHALLD\xC4MPFER ABGENOMMEN";
+}
+
+void Player::SetSilencerFitted(bool fitted) {
+  // Only a silencer that was bought can be on.
+  fitted = fitted && (equipment.accessoryBits & ACCESSORY_SILENCER);
+  if (fitted) {
+    flags |= SILENCER_FITTED;
+    equipment.accessoryBits |= ACCESSORY_SILENCER_FITTED;
+  } else {
+    flags &= ~uint32_t(SILENCER_FITTED);
+    equipment.accessoryBits &= ~ACCESSORY_SILENCER_FITTED;
+  }
 }
 
 void Player::Draw(uint16_t* pixels, int pitch, int height) {
@@ -145,6 +159,9 @@ bool Player::Load(ByteReader& in) {
     if (!in.U32(w)) return false;
   if (!in.I32(slot)) return false;
   equipment.FromWords(words);
+  // The flag is what the mission went by; saves from before the campaign kept the silencer carry only
+  // the flag.
+  SetSilencerFitted((flags & SILENCER_FITTED) != 0);
   // The saved weapon; a save that names one its equipment does not hold gets the first one it owns.
   if (!CreateWeapon(uint32_t(slot))) TakeFirstOwnedWeapon();
   return true;

@@ -35,6 +35,9 @@ class Player : public Creature {
   void ThrowRelease();
   // The silencer key: fits or removes the pistol's silencer; the message to show, or null.
   const char* ToggleSilencer();
+  // Puts the silencer on or takes it off in both places that keep it: the flag the pistol is built by,
+  // and the equipment that goes back into the campaign. Without a silencer bought it is off.
+  void SetSilencerFitted(bool fitted);
 
   Sound* stepSound = nullptr;
   int32_t stepCount = 0;

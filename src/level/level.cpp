@@ -265,6 +265,7 @@ bool Level::Load(const char* path) {
   UpdateCamera();
   for (LevelMessage& m : messages) m = LevelMessage();
   if (!loadingQuickSave_) {
+    NoteUnfittedSilencer();
     // Every mission start can be gone back to ("mission neu beginnen"), whatever quick saves follow;
     // with the option on, F7 leads there too until the first F6.
     const std::vector<uint8_t> start = QuickSaveBytes();
@@ -475,7 +476,10 @@ void Level::SteerPlayer() {
   }
   if (key[VK_UP]) player->MoveForward(RunHeld() ? 3.0f : 2.0f);
   if (key[VK_DOWN]) player->MoveForward(-2.0f);
-  if (FireHeld()) {
+  const bool fire = FireHeld();
+  const bool pressed = fire && !fireHeldLastFrame_;
+  fireHeldLastFrame_ = fire;
+  if (fire && (pressed || !player->weapon || !player->weapon->UsedOncePerPress())) {
     const Weapon* weaponBefore = player->weapon.get();
     const uint32_t cycleBefore = weaponBefore ? weaponBefore->nextUseTick : 0;
     const bool stocked = player->animId >= 0 && player->animId < 8;
@@ -540,6 +544,8 @@ void Level::Frame(platform::Display* backBuffer) {
       if (mission.goal == GOAL_AIR_STRIKE) AirStrikeStep(px, pitch, h);
       if (messageBox) messageBox->Draw(px, pitch, h);
       DrawAmmoCounter(px, pitch);
+      DrawSilencerMark(px, pitch);
+      DrawStrikeGauge(px, pitch);
       DrawMessages(px, pitch);
       if ((game->options & OPTION_MOUSE) && game->mouseSeen)
         DrawMouseCrosshair(px, pitch, game->mouseX, game->mouseY);

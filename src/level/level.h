@@ -103,6 +103,19 @@ struct AirStrike {
   void SilenceJet();
 };
 
+// How many frames the designator's aim point must rest on one spot of the zone to call the strike.
+constexpr int32_t kStillFramesToStrike = 150;
+// The sound that answers a called strike.
+constexpr char kStrikeCalledSound[] = "sound\\strike_called.wav";
+
+// The status line at the foot of the screen: the ammunition counter from x 8, the silencer's mark (two
+// frames: unlit while bought but off, lit while on) right of it.
+constexpr int kHudTop = 450;
+constexpr char kSilencerMarkSprite[] = "gfx\\silencer.spr";
+constexpr int SilencerMarkLeft(int digitWidth) {
+  return 8 + 6 * digitWidth + 3 + 5;
+}
+
 // The agent never comes closer to a screen edge than this while the camera follows it.
 constexpr float kCameraMarginX = 160.0f;
 constexpr float kCameraMarginY = 120.0f;
@@ -220,6 +233,12 @@ class Level : public Screen {
   void DrawTiles(uint16_t* pixels, int pitch);
   void DrawAmmoCounter(uint16_t* pixels, int pitch);
   void DrawMessages(uint16_t* pixels, int pitch);
+  // The still time of the designation, filling while the designator rests on the zone.
+  void DrawStrikeGauge(uint16_t* pixels, int pitch);
+  // Beside the pistol's ammunition counter: whether the silencer is on.
+  void DrawSilencerMark(uint16_t* pixels, int pitch);
+  // A mission's start reminds an agent who owns a silencer but has not fitted it.
+  void NoteUnfittedSilencer();
   void SteerPlayer();
   // A weapon is bought with an empty magazine, and the agent loads before setting out: every owned
   // firearm whose magazine is empty takes one of its spare ones.
@@ -246,8 +265,9 @@ class Level : public Screen {
   // console and the random seed stay.
   void SwapMission(Level& other);
 
-  bool loadingQuickSave_ = false;  // a quick load's own map load makes no automatic quick save
-  uint8_t emptyHinted_ = 0;        // per weapon slot: the reload hint was shown for its empty magazine
+  bool loadingQuickSave_ = false;   // a quick load's own map load makes no automatic quick save
+  uint8_t emptyHinted_ = 0;         // per weapon slot: the reload hint was shown for its empty magazine
+  bool fireHeldLastFrame_ = false;  // what tells a fresh press of fire from fire held on
 };
 
 // The quick save's game name.

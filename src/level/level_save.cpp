@@ -23,7 +23,6 @@ constexpr size_t kMaxQuickSaveBytes = size_t(64) << 20;
 // How far outside the map a saved object may be: shots leave it for a frame before they vanish.
 constexpr float kOutsideSlack = 256.0f;
 constexpr float kMaxSpeed = 100.0f;
-constexpr int32_t kStillFramesToStrike = 150;
 constexpr int32_t kBombFuse = 30;
 
 bool Finite(float v) {

@@ -108,6 +108,10 @@ void Level::StartAirStrike() {
   AirStrike& s = airStrike;
   s.state = STRIKE_JET_FLYING;
   FetchAirStrikeMedia();
+  // The radio's answer: the mark has been taken, the jet is coming.
+  if (game->soundCache)
+    if (Sound* called = game->soundCache->Get(std::string(kStrikeCalledSound), SOUND_GROUP_PLAYER))
+      called->Play(0);
   if (s.jetSound) s.jetSound->Play(1);
   // Over the middle of the zone, from above the map (the map load keeps the zone on the grid).
   s.jetPosition = Vec2(float((mission.zoneLeft + mission.zoneRight + 1) * 16), -200.0f);
@@ -131,7 +135,7 @@ void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
     } else {
       s.stillFrames = 0;
     }
-    if (s.stillFrames >= 150) StartAirStrike();
+    if (s.stillFrames >= kStillFramesToStrike) StartAirStrike();
   }
   if (s.state == STRIKE_JET_FLYING) {
     int32_t w = s.jet ? s.jet->width : 0, h = s.jet ? s.jet->height : 0;

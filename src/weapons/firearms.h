@@ -62,6 +62,9 @@ class TargetDesignator : public Weapon {
   int32_t WeaponSlot() const override { return SLOT_DESIGNATOR; }
   // Switches the designator on or off; never starts the attack pose.
   int32_t Use() override;
+  // Held fire keeps the beam as it is: toggling every cycle while held would make it blink, and the air
+  // strike's count of still frames could never be reached.
+  bool UsedOncePerPress() const override { return true; }
 
   int32_t on = 0;
 };

@@ -110,6 +110,9 @@ void ApplyPurchase(CampaignRecord& record, const ShopItem& item) {
 
 bool CampaignIsPlausible(const CampaignRecord& record) {
   if (record.money < 0 || record.accessoryBits < 0) return false;
+  // A silencer on the pistol was bought first.
+  if ((record.accessoryBits & ACCESSORY_SILENCER_FITTED) && !(record.accessoryBits & ACCESSORY_SILENCER))
+    return false;
   for (int32_t slot = 0; slot < 8; ++slot) {
     if (record.owned[slot] != 0 && record.owned[slot] != 1) return false;
     const AmmoStock& a = record.ammo[slot];

@@ -29,6 +29,8 @@ class Weapon {
   virtual int32_t WeaponSlot() const { return -1; }
   // Called every frame while fire is held (or when the AI shoots); 1 when the weapon acted.
   virtual int32_t Use() { return 0; }
+  // A switch rather than a trigger: the player's fire uses it once per press, however long it is held.
+  virtual bool UsedOncePerPress() const { return false; }
 
   uint32_t nextUseTick = 0;
   Creature* owner;
@@ -63,6 +65,9 @@ extern const ShopItem ItemTable[kShopItems];
 
 enum ShopItemKind : int32_t { ITEM_WEAPON = 0, ITEM_AMMUNITION = 1, ITEM_ACCESSORY = 2 };
 constexpr int32_t ACCESSORY_SILENCER = 2;
+// Not for sale: the silencer sits on the pistol. Kept with the campaign, so a silencer once fitted stays
+// on from mission to mission until it is taken off again.
+constexpr int32_t ACCESSORY_SILENCER_FITTED = 4;
 
 // What the shop shows as held and compares with maxHeld.
 int32_t HeldCount(const CampaignRecord& record, const ShopItem& item);
@@ -70,6 +75,7 @@ int32_t HeldCount(const CampaignRecord& record, const ShopItem& item);
 void ApplyPurchase(CampaignRecord& record, const ShopItem& item);
 
 // Whether a campaign record read from a file could have come from play: owned flags 0 or 1, no negative
-// money or stock, held counts within the item table's limits, loaded rounds within a magazine, statuses
-// 0..3. A record that fails is refused by the save readers rather than carried into the game.
+// money or stock, held counts within the item table's limits, loaded rounds within a magazine, a fitted
+// silencer only when one was bought, statuses 0..3. A record that fails is refused by the save readers rather
+// than carried into the game.
 bool CampaignIsPlausible(const CampaignRecord& record);

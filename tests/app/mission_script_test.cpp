@@ -177,7 +177,9 @@ TEST_F(MissionScriptTest, TheBossShootsTheHostageWhenItSeesThePlayer) {
   ASSERT_TRUE(L().HasMessageBox());
 }
 
-TEST_F(MissionScriptTest, AStillDesignatorBringsTheJetAndItsBombs) {
+// A strike map whose zone the agent faces from its start: the jet comes 151 frames after the designator
+// is switched on, if the agent stands still.
+MapSpec StrikeRange() {
   MapSpec m = Range();
   m.goal = GOAL_AIR_STRIKE;
   m.rows.assign(24, std::string(24, '.'));
@@ -188,6 +190,11 @@ TEST_F(MissionScriptTest, AStillDesignatorBringsTheJetAndItsBombs) {
   m.zoneTop = 14;
   m.zoneRight = 12;
   m.zoneBottom = 20;
+  return m;
+}
+
+TEST_F(MissionScriptTest, AStillDesignatorBringsTheJetAndItsBombs) {
+  MapSpec m = StrikeRange();
   std::string json = dir.File("strike.json");
   ASSERT_EQ(Run(m, {"press DIGIT7", "wait 2", "down CTRL", "wait 1", "up CTRL", "wait 160", "dump " + json,
                     "wait 300"}),
@@ -196,6 +203,15 @@ TEST_F(MissionScriptTest, AStillDesignatorBringsTheJetAndItsBombs) {
   EXPECT_EQ(L().airStrike.state, STRIKE_JET_GONE);
   EXPECT_EQ(L().result, RESULT_ACCOMPLISHED);
   for (int col = 8; col <= 12; ++col) EXPECT_TRUE(L().TileFlagsAt(TilePos(col, 16)) & TILE_RUBBLE);
+}
+
+TEST_F(MissionScriptTest, FireHeldOnTheDesignatorKeepsItOnAndBringsTheJet) {
+  std::string json = dir.File("strike.json");
+  ASSERT_EQ(Run(StrikeRange(), {"press DIGIT7", "wait 2", "down CTRL", "wait 161", "dump " + json, "wait 60",
+                                "up CTRL", "wait 240"}),
+            0);
+  EXPECT_NE(ReadText(json).find("\"airStrike\":{\"state\":1"), std::string::npos) << ReadText(json);
+  EXPECT_EQ(L().result, RESULT_ACCOMPLISHED);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "app/app.h"
 #include "content/campaign/map_rules.h"
 #include "content/campaign/map_source.h"
 #include "entities/ai_creature.h"
@@ -24,6 +25,7 @@
 #include "level/level.h"
 #include "platform/files.h"
 #include "sound/sound.h"
+#include "weapons/weapon.h"
 
 namespace {
 
@@ -83,6 +85,9 @@ TEST_F(ContentCheck, EveryPictureLoadsAndFitsTheLayout) {
   EXPECT_LE(218 + blink->width, left + pda->width);
   EXPECT_LE(388 + blink->height, top + pda->height);
   EXPECT_EQ(LoadSprite("gfx\\digits.spr")->frameCount, 11);
+  // The silencer's mark: unlit and lit, as tall as the digits it stands beside.
+  EXPECT_EQ(LoadSprite(kSilencerMarkSprite)->frameCount, 2);
+  EXPECT_EQ(LoadSprite(kSilencerMarkSprite)->height, LoadSprite("gfx\\digits.spr")->height);
   for (const char* name :
        {"menu\\smallselector.spr", "menu\\locator.spr", "menu\\tickedlocator.spr", "gfx\\haircross.spr",
         "gfx\\haircross2.spr", "gfx\\splat.spr", "gfx\\smoke1.spr", "gfx\\rocket.spr", "gfx\\grenade2.spr",
@@ -90,6 +95,30 @@ TEST_F(ContentCheck, EveryPictureLoadsAndFitsTheLayout) {
     LoadSprite(name);
   for (const char* name : {"gfx\\anim\\exp4.spr", "gfx\\anim\\largeexp.spr", "gfx\\anim\\gas.spr"})
     EXPECT_GE(LoadSprite(name)->frameCount, 8) << name;
+}
+
+TEST_F(ContentCheck, TheSilencerMarkBesideThePistolsCounterLightsUpWhenItIsOn) {
+  const std::vector<MapListEntry> missions = ReadMapList();
+  ASSERT_FALSE(missions.empty());
+  ASSERT_TRUE(app::StartMission(missions.front().file, true));  // the full loadout owns the silencer
+  Level& l = *game->level;
+  ASSERT_EQ(l.player->animId, SLOT_PISTOL);
+  platform::headless::HeadlessDisplay display(640, false, true);
+  // The green of the mark's pixels, added up: the lit frame is the brighter one.
+  auto green = [&] {
+    l.Frame(&display);
+    int sum = 0;
+    const int x = SilencerMarkLeft(l.digits->width);
+    for (int y = kHudTop; y < kHudTop + 22; ++y)
+      for (int dx = 0; dx < 30; ++dx) sum += (display.Pixel(x + dx, y) >> game->colours.greenShift) & 31;
+    return sum;
+  };
+  const int off = green();
+  l.OnKey('X');
+  const int on = green();
+  EXPECT_GT(on, off + 100);
+  l.OnKey('X');
+  EXPECT_EQ(green(), off);
 }
 
 TEST_F(ContentCheck, CreatureSpritesCarryTheAnimationsOfTheirKinds) {
@@ -149,7 +178,8 @@ TEST_F(ContentCheck, EverySoundIsAPlayableWave) {
                            "sound\\handgun_fire.wav", "sound\\handgun_silenced3.wav",
                            "sound\\empty_click3.wav", "sound\\shot2.wav",
                            "sound\\silenced2.wav",    "sound\\swoosh2.wav",
-                           "sound\\lasergun.wav",     "sound\\rlauncher.wav"})
+                           "sound\\lasergun.wav",     "sound\\rlauncher.wav",
+                           "sound\\strike_called.wav"})
     EXPECT_NE(cache.Get(std::string(name), 0), nullptr) << name;
 }
 

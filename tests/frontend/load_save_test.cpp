@@ -76,6 +76,11 @@ TEST_F(LoadSaveTest, OnlyWholeSlotFilesOfPlausibleCampaignsAreSaves) {
       {"13 rounds in a pistol magazine", with([](CampaignRecord& c) { c.ammo[0].rounds = 13; }), false},
       {"a weapon owned twice", with([](CampaignRecord& c) { c.owned[1] = 2; }), false},
       {"a mission status 4", with([](CampaignRecord& c) { c.missionStatus[29] = 4; }), false},
+      {"a silencer fitted that was never bought",
+       with([](CampaignRecord& c) { c.accessoryBits = ACCESSORY_SILENCER_FITTED; }), false},
+      {"a silencer bought and fitted",
+       with([](CampaignRecord& c) { c.accessoryBits = ACCESSORY_SILENCER | ACCESSORY_SILENCER_FITTED; }),
+       true},
       {"everything at its limit", with([](CampaignRecord& c) {
          c.ammo[0] = {20, 12};
          c.ammo[7].rounds = 8;

@@ -9,6 +9,7 @@
 #include "gfx/colour.h"
 #include "gfx/font.h"
 #include "level/level.h"
+#include "platform/files.h"
 #include "platform/virtual_keys.h"
 #include "weapons/weapon.h"
 
@@ -249,6 +250,48 @@ TEST_F(FrameTest, TheAmmunitionCounterReadsRoundsAndMagazinesDigitByDigit) {
     const int want[][2] = {{7, -1},  {8, 3},  {15, 3}, {16, 7}, {23, 7}, {24, -1}, {26, -1}, {27, 10},
                            {34, 10}, {35, 2}, {42, 2}, {43, 0}, {50, 0}, {51, 5},  {58, 5},  {59, -1}};
     for (const auto& w : want) EXPECT_EQ(shown(w[0]), w[1]) << "x " << w[0];
+  }
+}
+
+TEST_F(FrameTest, TheSilencerMarkShowsBesideThePistolsCounterWhetherItIsOn) {
+  // The mark's two frames told apart by colour: unlit (bought, off) and lit (on).
+  const uint16_t off = FilePixel(40, 80, 40), on = FilePixel(160, 255, 160);
+  std::vector<uint16_t> px(30 * 22, off);
+  px.insert(px.end(), 30 * 22, on);
+  files::PutMemoryFile(kSilencerMarkSprite, fixtures::Spr(30, 22, 2, px, false));
+  ASSERT_TRUE(Load(Big()));
+  Player& p = *level().player;
+  p.equipment.owned[SLOT_PISTOL] = p.equipment.owned[SLOT_MACHINE_GUN] = 1;
+  const int x = SilencerMarkLeft(level().digits->width);
+  ASSERT_EQ(x, 8 + 6 * 8 + 3 + 5);  // the test digits are 8 wide
+  const struct {
+    const char* what;
+    int32_t bits;
+    bool fit;
+    int slot;
+    int shown;  // -1 none, 0 unlit, 1 lit
+  } rows[] = {{"no silencer", 0, false, SLOT_PISTOL, -1},
+              {"bought, off", ACCESSORY_SILENCER, false, SLOT_PISTOL, 0},
+              {"on", ACCESSORY_SILENCER, true, SLOT_PISTOL, 1},
+              {"on, the machine gun in hand", ACCESSORY_SILENCER, true, SLOT_MACHINE_GUN, -1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    p.equipment.accessoryBits = row.bits;
+    p.SetSilencerFitted(row.fit);
+    ASSERT_EQ(p.CreateWeapon(uint32_t(row.slot)), 1);
+    Frames(1);
+    // Its first and last pixels, and the pixels just outside it.
+    for (const auto& at : {std::pair{x, kHudTop}, std::pair{x + 29, kHudTop + 21}}) {
+      const uint16_t seen = display.Pixel(at.first, at.second);
+      EXPECT_EQ(seen == PackColour(game->colours, 40, 80, 40), row.shown == 0);
+      EXPECT_EQ(seen == PackColour(game->colours, 160, 255, 160), row.shown == 1);
+    }
+    for (const auto& at :
+         {std::pair{x - 1, kHudTop}, std::pair{x + 30, kHudTop + 21}, std::pair{x, kHudTop + 22}}) {
+      const uint16_t seen = display.Pixel(at.first, at.second);
+      EXPECT_NE(seen, PackColour(game->colours, 40, 80, 40));
+      EXPECT_NE(seen, PackColour(game->colours, 160, 255, 160));
+    }
   }
 }
 

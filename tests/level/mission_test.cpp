@@ -9,6 +9,7 @@
 #include "gfx/colour.h"
 #include "gfx/font.h"
 #include "level/level.h"
+#include "platform/files.h"
 #include "platform/virtual_keys.h"
 #include "weapons/firearms.h"
 
@@ -214,6 +215,133 @@ TEST_F(AirStrikeTest, AStillAimPointFor150FramesBringsTheJet) {
   EXPECT_EQ(l.airStrike.jetPosition.y, -200.0f + 8.0f);
   EXPECT_EQ(l.airStrike.jetVelocity, Vec2(0.0f, 8.0f));
   EXPECT_EQ(l.airStrike.jetFrames, 1);
+}
+
+// Fire as the player holds it: Ctrl (a controller's trigger arrives as Ctrl) or, with mouse control, the
+// left button.
+void HoldFire(bool mouse, bool held) {
+  game->keyDown[VK_CONTROL] = (held && !mouse) ? 1 : 0;
+  game->mouseButtons = (held && mouse) ? platform::MOUSE_LEFT : 0;
+}
+
+TEST_F(AirStrikeTest, APressSwitchesTheDesignatorOnOnceHoweverLongFireIsHeld) {
+  struct Case {
+    const char* how;
+    int heldFrames;
+    bool mouse;
+  } cases[] = {{"a tap", 1, false}, {"Ctrl held", 400, false}, {"the mouse button held", 400, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    LoadStrike();
+    Level& l = level();
+    auto* designator = static_cast<TargetDesignator*>(l.player->weapon.get());
+    designator->on = 0;
+    if (c.mouse) game->options |= OPTION_MOUSE;
+    int calledIn = -1;
+    for (int f = 1; f <= 200; ++f) {
+      HoldFire(c.mouse, f <= c.heldFrames);
+      Frames(1);
+      ASSERT_EQ(designator->on, 1) << "frame " << f;  // on from the press, and held fire never turns it off
+      if (calledIn < 0 && l.airStrike.state == STRIKE_JET_FLYING) calledIn = f;
+    }
+    HoldFire(c.mouse, false);
+    game->options &= ~uint32_t(OPTION_MOUSE);
+    // Switched on after the first frame's drawing, its aim point taken in the second, then 150 still.
+    EXPECT_EQ(calledIn, 152);
+  }
+}
+
+TEST_F(AirStrikeTest, OnlyAFreshPressAfterTheCycleSwitchesTheDesignatorOff) {
+  // A second press 14 frames after the first falls inside the designator's cycle; at 15 it counts.
+  for (int gap : {14, 15}) {
+    SCOPED_TRACE(gap);
+    LoadStrike();
+    auto* designator = static_cast<TargetDesignator*>(level().player->weapon.get());
+    designator->on = 0;
+    HoldFire(false, true);
+    Frames(1);
+    HoldFire(false, false);
+    ASSERT_EQ(designator->on, 1);
+    Frames(gap - 1);
+    HoldFire(false, true);
+    Frames(1);
+    HoldFire(false, false);
+    EXPECT_EQ(designator->on, gap >= 15 ? 0 : 1);
+  }
+  // Taking the designator in hand while fire is held (the knife stabbing away) is no press.
+  LoadStrike();
+  Player& p = *level().player;
+  p.equipment.owned[SLOT_KNIFE] = 1;
+  ASSERT_EQ(p.CreateWeapon(SLOT_KNIFE), 1);
+  HoldFire(false, true);
+  Frames(3);
+  level().OnKey('7');
+  auto* designator = static_cast<TargetDesignator*>(p.weapon.get());
+  ASSERT_NE(designator, nullptr);
+  Frames(40);
+  EXPECT_EQ(designator->on, 0);
+  HoldFire(false, false);
+  Frames(1);
+  HoldFire(false, true);
+  Frames(1);
+  HoldFire(false, false);
+  EXPECT_EQ(designator->on, 1);
+}
+
+TEST_F(AirStrikeTest, TheGaugeFillsAColumnPerStillFrameAndTheCallIsHeard) {
+  files::PutMemoryFile(kStrikeCalledSound, fixtures::SimpleWave());
+  LoadStrike();
+  Level& l = level();
+  auto* designator = static_cast<TargetDesignator*>(l.player->weapon.get());
+  // One row through the gauge's columns: column n (x 10 + n) lit once n frames have been still.
+  const int y = kHudTop + 8, firstColumn = 10;
+  const uint16_t unlit = PackColour(game->colours, 12, 44, 20);
+  const uint16_t glass = PackColour(game->colours, 4, 16, 8);
+  auto litColumns = [&] {
+    if (display.Pixel(firstColumn - 1, y) != glass) return -1;  // no gauge
+    int n = 0;
+    while (n < 150 && display.Pixel(firstColumn + n, y) != unlit) ++n;
+    for (int x = firstColumn + n; x < firstColumn + 150; ++x)
+      if (display.Pixel(x, y) != unlit) return -2;  // not filled from the left
+    return n;
+  };
+  auto quietPlays = [&] {
+    int n = 0;
+    for (const auto& call : *soundDevice.log)
+      n += call.kind == platform::headless::SoundCall::Play && !call.loop;
+    return n;
+  };
+  Frames(1);  // the aim point is taken
+  EXPECT_EQ(litColumns(), 0);
+  Frames(100);
+  EXPECT_EQ(l.airStrike.stillFrames, 100);
+  EXPECT_EQ(litColumns(), 100);
+  l.player->Turn(1.0f);  // moving the aim point empties it
+  Frames(1);
+  EXPECT_EQ(litColumns(), 0);
+  const int before = quietPlays();
+  Frames(149);
+  EXPECT_EQ(l.airStrike.stillFrames, 149);
+  EXPECT_EQ(litColumns(), 149);
+  EXPECT_EQ(l.airStrike.state, STRIKE_WAITING);
+  EXPECT_EQ(quietPlays(), before);
+  Frames(1);
+  EXPECT_EQ(l.airStrike.state, STRIKE_JET_FLYING);
+  EXPECT_EQ(litColumns(), 150);  // full while the jet is on its way
+  EXPECT_EQ(quietPlays(), before + 1);
+  designator->on = 0;
+  Frames(1);
+  EXPECT_EQ(litColumns(), -1);  // switched off: no gauge
+
+  // Away from the zone the gauge stays empty however still the aim; off, there is none.
+  LoadStrike();
+  level().player->angle = 180.0f;
+  Frames(60);
+  EXPECT_EQ(level().airStrike.stillFrames, 0);
+  EXPECT_EQ(litColumns(), 0);
+  static_cast<TargetDesignator*>(level().player->weapon.get())->on = 0;
+  Frames(1);
+  EXPECT_EQ(litColumns(), -1);
 }
 
 TEST_F(AirStrikeTest, BombsFallEveryFourFramesLayRubbleAndTheMissionWaitsForTheLast) {

@@ -189,7 +189,7 @@ TEST_F(ArtPackFiles, WritesEveryPictureTheGameOpensByName) {
                          "gfx\\terrorist2.spr",    "gfx\\bigboss.spr",        "gfx\\hostage1.spr",
                          "menu\\mainmenu.mnu",     "menu\\ingame.mnu",        "menu\\worldmap.mnu",
                          "menu\\options.mnu",      "menu\\ingameoptions.mnu", "menu\\worldmapoptions.mnu",
-                         "menu\\askquit.mnu"};
+                         "menu\\askquit.mnu",      "gfx\\silencer.spr"};
   for (const char* n : names) EXPECT_TRUE(Has(n)) << n;
 
   // pictures whose place on screen is fixed by the game
@@ -204,6 +204,9 @@ TEST_F(ArtPackFiles, WritesEveryPictureTheGameOpensByName) {
   }
   SprImage digits = Read("gfx\\digits.spr");
   EXPECT_EQ(digits.frames, 11);
+  SprImage silencer = Read("gfx\\silencer.spr");
+  EXPECT_EQ(silencer.frames, 2);
+  EXPECT_EQ(silencer.height, digits.height);
   for (const char* full : {"menu\\menu_bg.spr", "menu\\background.spr", "menu\\mapbg.spr"}) {
     SprImage img = Read(full);
     EXPECT_EQ(img.width, 640) << full;

@@ -79,7 +79,8 @@ TEST(SoundSet, HasEverySoundTheGameAsksForOnce) {
                                         "sound\\step.wav",         "sound\\hurt.wav",
                                         "sound\\die.wav",          "sound\\hey2.wav",
                                         "sound\\yippie2.wav",      "sound\\beep.wav",
-                                        "sound\\lowbeep.wav",      "sound\\short_beep.wav"};
+                                        "sound\\lowbeep.wav",      "sound\\short_beep.wav",
+                                        "sound\\strike_called.wav"};
   std::multiset<std::string> names;
   for (const SoundDesign& d : SoundDesigns()) names.insert(d.gameName);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), wanted);

@@ -222,7 +222,10 @@ TEST_F(WeaponBaseTest, DesignatorTogglesWithoutAmmunitionOrAttackPose) {
   auto& designator = static_cast<TargetDesignator&>(*w);
   EXPECT_EQ(designator.Use(), 0);
   EXPECT_EQ(designator.on, 1);
-  // Holding fire keeps it on until a whole cycle has passed.
+  // A switch: the player's held fire reaches it once per press, and every other weapon every frame (the
+  // grenade charges, the guns repeat). Uses within its cycle do nothing.
+  for (int32_t slot = 0; slot < 8; ++slot)
+    EXPECT_EQ(CreateWeaponForSlot(slot, &player())->UsedOncePerPress(), slot == SLOT_DESIGNATOR) << slot;
   for (uint32_t t = 1001; t < 1015; ++t) {
     game->gameTicks = t;
     EXPECT_EQ(designator.Use(), 0);

@@ -1,6 +1,7 @@
-// In-game effects and markers: the ammunition digits, the crosshairs, bullet splashes, smoke puffs, the
-// rocket and the grenade, the jet of the air strike, the explosions and the tear-gas cloud. Translucency
-// (smoke, gas, fading fire) is an ordered dither pattern: the game only has a colour key.
+// In-game effects and markers: the ammunition digits and the silencer's mark, the crosshairs, bullet
+// splashes, smoke puffs, the rocket and the grenade, the jet of the air strike, the explosions and the
+// tear-gas cloud. Translucency (smoke, gas, fading fire) is an ordered dither pattern: the game only has
+// a colour key.
 #include <cmath>
 
 #include "content/art/parts.h"
@@ -53,6 +54,27 @@ std::vector<Canvas> Digits() {
     } else {  // the separator between magazine rounds and spare magazines: a slash
       c.Fill(Capsule(9.5f, 4, 4.5f, 18, 1.1f), Hex(0x60F070), 1, 2);
     }
+  });
+}
+
+// The silencer's mark beside the pistol's counter, on the digits' glass: a pistol seen from the side
+// with the silencer's tube on its muzzle. Frame 0 the tube unlit (bought, but off), frame 1 lit (on).
+std::vector<Canvas> SilencerMark() {
+  const int W = 30, H = 22;
+  const Col unlit = Hex(0x0C2C14);
+  auto lit = [&](float, float y) { return Mix(Hex(0xA0FFA0), Hex(0x30E050), y / H); };
+  return Frames(2, W, H, [&](Canvas& c, int f) {
+    c.Fill(Rect(0, 0, W, H), Hex(0x041008), 1);
+    c.Frame(0, 0, W, H, Hex(0x0C2414));
+    const Shape slide = Rect(3, 6, 11, 4);
+    const Shape grip = Polygon({{4, 10}, {9, 10}, {8, 17}, {3, 17}});
+    const Shape guard = Capsule(9, 12, 11, 12, 0.8f);
+    const Shape tube = Capsule(16, 8, 26, 8, 2.4f);
+    for (const Shape& part : {slide, grip, guard}) c.FillFn(part, lit, 1, 2);
+    if (f == 1)
+      c.FillFn(tube, lit, 1, 2);
+    else
+      c.Fill(tube, unlit, 1, 2);
   });
 }
 
@@ -225,6 +247,7 @@ std::vector<Canvas> Gas() {
 
 bool WriteEffects(Pack& pack) {
   bool ok = pack.WriteSpr("gfx\\digits.spr", ToSpr(Digits()));
+  ok = pack.WriteSpr("gfx\\silencer.spr", ToSpr(SilencerMark())) && ok;
   ok = pack.WriteSpr("gfx\\haircross.spr", ToSpr(Crosshair(15, false))) && ok;
   ok = pack.WriteSpr("gfx\\haircross2.spr", ToSpr(Crosshair(13, true))) && ok;
   ok = pack.WriteSpr("gfx\\splat.spr", ToSpr(Splat(), Dithered())) && ok;

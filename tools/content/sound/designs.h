@@ -39,5 +39,6 @@ bool HostageCheer(Signal& out, std::string& error);
 Signal MessageBeep();
 Signal LowTick();
 Signal LetterBlip();
+Signal StrikeCalled();  // the air strike is on its way
 
 }  // namespace content::sound

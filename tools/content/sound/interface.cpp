@@ -47,4 +47,22 @@ Signal LetterBlip() {
   return Tone(0.018, 1250, 0.002, 0.009, 0.1);
 }
 
+Signal StrikeCalled() {
+  // The radio takes the mark: a burst of squelch, then "dit-dit-dah" through a narrow radio band. Short and
+  // clean, so it stands out from the jet's roar that starts with it.
+  Rng rng(2718);
+  Signal out = WhiteNoise(Samples(0.05), rng);
+  Apply(out, Biquad::BandPass(1800, 0.8));
+  Shape(out, [](double t) { return 0.6 * Bump(t, 0, 0.004, 0.02, 0.05); });
+  const double dit = 0.05, gap = 0.025;
+  double at = 0.06;
+  for (int i = 0; i < 2; ++i, at += dit + gap)
+    MixInto(out, Tone(dit, 988, 0.003, 0.012, 0.3), 0.8, Samples(at));
+  MixInto(out, Tone(0.14, 1319, 0.003, 0.05, 0.3), 0.8, Samples(at));
+  Apply(out, Biquad::HighPass(350));
+  Apply(out, Biquad::LowPass(3200));
+  Drive(out, 1.6);
+  return out;
+}
+
 }  // namespace content::sound

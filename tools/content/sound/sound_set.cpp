@@ -40,6 +40,7 @@ const std::vector<SoundDesign>& SoundDesigns() {
       {"sound\\beep.wav", -10.0, 20, false, Synth<MessageBeep>},
       {"sound\\lowbeep.wav", -16.0, 15, false, Synth<LowTick>},
       {"sound\\short_beep.wav", -20.0, 6, false, Synth<LetterBlip>},
+      {"sound\\strike_called.wav", -8.0, 20, false, Synth<StrikeCalled>},
   };
   return designs;
 }
