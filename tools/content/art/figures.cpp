@@ -170,25 +170,33 @@ void Arm(Pen& p, const Look& l, float sx, float sy, float hx, float hy) {
   p.Stick(sx, sy, hx, hy, 1.7f, Scale(l.jacket, 0.92f));
 }
 
+// A frame being drawn, and which part each of its pixels shows.
+struct Sheet {
+  Canvas c{32, 32};
+  std::vector<uint8_t> parts = std::vector<uint8_t>(32 * 32, 0);
+
+  // Draws one part on a canvas of its own, with its own dark rim when `rim`, and lays it over the frame.
+  template <class Draw>
+  void Layer(const Pen& pen, uint8_t part, bool rim, Draw draw) {
+    Canvas layer(32, 32);
+    Pen q(pen, layer);
+    draw(q);
+    if (rim) layer.Outline(0.3f, false);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        if (layer.P(x, y).a > 0) parts[size_t(y) * 32 + x] |= part;
+    c.Blit(layer, 0, 0);
+  }
+};
+
 // One pose: weapon slot and frame (0 rest, 1..3 attack).
-void Pose(Canvas& c, const Look& l, int slot, int frame) {
-  Pen p(c, l.scale);
+void Pose(Sheet& s, const Look& l, int slot, int frame) {
+  Pen p(s.c, l.scale);
   // each part is drawn on a layer of its own and gets its own dark rim, so the parts of a dark figure
   // stay apart from each other
-  auto layer = [&](auto draw) {
-    Canvas part(32, 32);
-    Pen q(p, part);
-    draw(q);
-    part.Outline(0.3f, false);
-    c.Blit(part, 0, 0);
-  };
-  auto glow = [&](auto draw) {
-    Canvas part(32, 32);
-    Pen q(p, part);
-    draw(q);
-    c.Blit(part, 0, 0);
-  };
-  layer([&](Pen& q) { Torso(q, l); });
+  auto layer = [&](auto draw) { s.Layer(p, PART_LIMB, true, draw); };
+  auto glow = [&](auto draw) { s.Layer(p, PART_FLASH, false, draw); };
+  s.Layer(p, PART_BODY, true, [&](Pen& q) { Torso(q, l); });
   const float recoilFrames[] = {0, 1, 1, 0};
   const int flash[] = {0, 2, 1, 0};
   const Col steel = Hex(0x4A5058), dark = Hex(0x1C1E22), olive = Hex(0x4C5430);
@@ -330,60 +338,82 @@ void Pose(Canvas& c, const Look& l, int slot, int frame) {
       break;
   }
   p.dy = 0;
-  layer([&](Pen& q) { Head(q, l); });
+  s.Layer(p, PART_BODY, true, [&](Pen& q) { Head(q, l); });
 }
 
 // Frame 0: the figure lying on its back, arms spread, in a dark red pool.
-void Corpse(Canvas& c, const Look& l, uint32_t seed) {
-  Pen p(c, std::min(l.scale, 1.06f));
+void Corpse(Sheet& s, const Look& l, uint32_t seed) {
+  Pen p(s.c, std::min(l.scale, 1.06f));
   p.oy = 16;
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) {
-      float dx = x + 0.5f - 17, dy = y + 0.5f - 17.5f;
-      float d = std::sqrt(dx * dx / 1.2f + dy * dy);
-      float n = Fbm(seed, x / 5.0f, y / 5.0f, 0, 3);
-      if (d < 9.5f + (n - 0.5f) * 7) c.Set(x, y, Mix(Hex(0x5C0808), Hex(0x3C0404), n), 1);
-    }
-  c.Fill(Ellipse(14, 15, 2.5f, 1.5f), Hex(0x7C1010), 0.8f);  // a wet shine
+  s.Layer(p, PART_POOL, false, [&](Pen& q) {
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        float dx = x + 0.5f - 17, dy = y + 0.5f - 17.5f;
+        float d = std::sqrt(dx * dx / 1.2f + dy * dy);
+        float n = Fbm(seed, x / 5.0f, y / 5.0f, 0, 3);
+        if (d < 9.5f + (n - 0.5f) * 7) q.c.Set(x, y, Mix(Hex(0x5C0808), Hex(0x3C0404), n), 1);
+      }
+  });
+  s.Layer(p, PART_POOL, false, [&](Pen& q) { q.c.Fill(Ellipse(14, 15, 2.5f, 1.5f), Hex(0x7C1010), 0.8f); });
   // legs, arms, body, head
-  p.Stick(14.4f, 20, 11.6f, 28.0f, 1.9f, l.trousers);
-  p.Stick(17.6f, 20, 21.5f, 27.6f, 1.9f, l.trousers);
-  p.Ball(11.4f, 28.4f, 1.6f, 1.4f, Hex(0x1A1A1A));
-  p.Ball(21.7f, 28.0f, 1.6f, 1.4f, Hex(0x1A1A1A));
-  p.Stick(12, 11.5f, 5.5f, 8.0f, 1.7f, l.jacket);
-  p.Stick(20, 11.5f, 27.0f, 9.5f, 1.7f, l.jacket);
-  p.Ball(5.2f, 7.8f, 1.6f, 1.6f, l.skin);
-  p.Ball(27.3f, 9.4f, 1.6f, 1.6f, l.skin);
-  p.Ball(16, 15, 5.6f, 6.8f, l.jacket, 0.35f);
-  if (l.vestOn) p.c.Fill(Rect(p.X(12.5f), p.Y(11), 7, 8), l.vest);
-  if (l.scale > 1.0f) p.c.Fill(Polygon({{p.X(15), p.Y(9)}, {p.X(17), p.Y(9)}, {p.X(16), p.Y(14)}}), l.vest);
-  if (l.scarf) p.c.Fill(Ellipse(p.X(16), p.Y(9), 4, 2), l.head);
-  p.Ball(16, 6.2f, 3.6f, 3.6f, l.head, 0.4f);
-  if (!l.vestOn && !l.balaclava && !l.scarf)
-    p.c.Fill(Ellipse(p.X(16), p.Y(7.2f), 2.2f, 1.6f), l.skin);  // face
+  s.Layer(p, PART_LIMB, false, [&](Pen& q) {
+    q.Stick(14.4f, 20, 11.6f, 28.0f, 1.9f, l.trousers);
+    q.Stick(17.6f, 20, 21.5f, 27.6f, 1.9f, l.trousers);
+    q.Ball(11.4f, 28.4f, 1.6f, 1.4f, Hex(0x1A1A1A));
+    q.Ball(21.7f, 28.0f, 1.6f, 1.4f, Hex(0x1A1A1A));
+    q.Stick(12, 11.5f, 5.5f, 8.0f, 1.7f, l.jacket);
+    q.Stick(20, 11.5f, 27.0f, 9.5f, 1.7f, l.jacket);
+    q.Ball(5.2f, 7.8f, 1.6f, 1.6f, l.skin);
+    q.Ball(27.3f, 9.4f, 1.6f, 1.6f, l.skin);
+  });
+  s.Layer(p, PART_BODY, false, [&](Pen& q) {
+    q.Ball(16, 15, 5.6f, 6.8f, l.jacket, 0.35f);
+    if (l.vestOn) q.c.Fill(Rect(q.X(12.5f), q.Y(11), 7, 8), l.vest);
+    if (l.scale > 1.0f) q.c.Fill(Polygon({{q.X(15), q.Y(9)}, {q.X(17), q.Y(9)}, {q.X(16), q.Y(14)}}), l.vest);
+    if (l.scarf) q.c.Fill(Ellipse(q.X(16), q.Y(9), 4, 2), l.head);
+    q.Ball(16, 6.2f, 3.6f, 3.6f, l.head, 0.4f);
+    if (!l.vestOn && !l.balaclava && !l.scarf)
+      q.c.Fill(Ellipse(q.X(16), q.Y(7.2f), 2.2f, 1.6f), l.skin);  // face
+  });
 }
 
 // The rim, then everything beyond 16 px of the centre goes: a turned frame could not show it anyway, and
-// a figure must look the same at every angle.
-Canvas Finish(Canvas c) {
-  c.Outline(0.32f, false);
+// a figure must look the same at every angle. A rim pixel shows the parts it borders.
+void Finish(Sheet& s) {
+  Canvas before = s.c;
+  s.c.Outline(0.32f, false);
+  std::vector<uint8_t> parts = s.parts;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      if (before.Opaque(x, y) || !s.c.Opaque(x, y)) continue;
+      const int nx[] = {x - 1, x + 1, x, x}, ny[] = {y, y, y - 1, y + 1};
+      for (int k = 0; k < 4; ++k)
+        if (before.Opaque(nx[k], ny[k])) parts[size_t(y) * 32 + x] |= s.parts[size_t(ny[k]) * 32 + nx[k]];
+    }
+  s.parts = parts;
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) {
       float dx = x - 15.5f, dy = y - 15.5f;
-      if (dx * dx + dy * dy > 16.0f * 16.0f) c.Set(x, y, Col{}, 0);
+      if (dx * dx + dy * dy > 16.0f * 16.0f) s.c.Set(x, y, Col{}, 0);
+      if (!s.c.Opaque(x, y)) s.parts[size_t(y) * 32 + x] = 0;
     }
-  return c;
 }
 
 }  // namespace
 
-SprImage MakeFigure(Figure f) {
+FigureDrawing DrawFigure(Figure f) {
   Look l = LookOf(f);
   std::vector<Canvas> frames;
+  FigureDrawing out;
   std::vector<FrameRangeRec> ranges;
-  Canvas corpse(32, 32);
+  auto add = [&](Sheet& s) {
+    Finish(s);
+    frames.push_back(s.c);
+    out.parts.push_back(s.parts);
+  };
+  Sheet corpse;
   Corpse(corpse, l, 100 + uint32_t(f));
-  frames.push_back(Finish(corpse));
+  add(corpse);
   std::vector<int> slots;
   switch (f) {
     case Figure::PLAYER:
@@ -404,14 +434,31 @@ SprImage MakeFigure(Figure f) {
     int count = slot < 0 ? 1 : 4;
     ranges.push_back({uint32_t(slot < 0 ? 0 : slot), uint32_t(frames.size()), uint32_t(count)});
     for (int k = 0; k < count; ++k) {
-      Canvas c(32, 32);
-      Pose(c, l, slot, k);
-      frames.push_back(Finish(c));
+      Sheet s;
+      Pose(s, l, slot, k);
+      add(s);
     }
   }
-  SprImage img = ToSpr(frames);
-  img.ranges = ranges;
-  return img;
+  out.image = ToSpr(frames);
+  out.image.ranges = ranges;
+  return out;
+}
+
+SprImage MakeFigure(Figure f) {
+  return DrawFigure(f).image;
+}
+
+Reach ReachOf(const std::vector<uint8_t>& parts, uint8_t mask) {
+  Reach r;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      if (!(parts.at(size_t(y) * 32 + x) & mask)) continue;
+      r.left = std::max(r.left, kHitSquareFirst - x);
+      r.right = std::max(r.right, x - kHitSquareLast);
+      r.front = std::max(r.front, kHitSquareFirst - y);
+      r.back = std::max(r.back, y - kHitSquareLast);
+    }
+  return r;
 }
 
 bool WriteFigures(Pack& pack) {
