@@ -40,4 +40,9 @@ Signal MessageBeep();
 Signal LowTick();
 Signal LetterBlip();
 
+// The enemies' notice cues (interface.cpp): a bright rising stab when one sees the agent, a soft
+// questioning pair of notes when one hears something and goes to look.
+Signal SpottedSting();
+Signal SuspectHum();
+
 }  // namespace content::sound

@@ -40,6 +40,9 @@ const std::vector<SoundDesign>& SoundDesigns() {
       {"sound\\beep.wav", -10.0, 20, false, Synth<MessageBeep>},
       {"sound\\lowbeep.wav", -16.0, 15, false, Synth<LowTick>},
       {"sound\\short_beep.wav", -20.0, 6, false, Synth<LetterBlip>},
+      // the enemies' notice cues: the sting stands out, the question stays in the background
+      {"sound\\spotted.wav", -6.0, 30, false, Synth<SpottedSting>},
+      {"sound\\suspect.wav", -15.0, 30, false, Synth<SuspectHum>},
   };
   return designs;
 }
