@@ -5,11 +5,11 @@
 
 namespace {
 
-// By Difficulty value. Easy enemies see 300 pixels instead of 400, pause some 0.6 s before their first
-// shot and need three machine-gun hits instead of two. Hard ones see 440 pixels (a little past the
-// screen's half width, where the notice mark sits on the screen's edge), shoot at once as on normal and
-// hit a quarter harder; a full-health agent still survives one machine-gun hit, so no shot kills before
-// it can be answered.
+// By Difficulty value. Easy enemies see 300 pixels instead of 400, pause some 0.6 s between noticing
+// the agent and their first shot, and need three machine-gun hits instead of two. Hard ones see 440
+// pixels (a little past the screen's half width; their notice mark then sits on the screen's edge) and
+// hit a quarter harder, but shoot no sooner than on normal, and a full-health agent still lives through
+// one machine-gun hit: it always has a moment to answer.
 constexpr DifficultyRules kRules[] = {
     {1.0f, 0, 1.0f},    // normal
     {0.75f, 20, 0.5f},  // leicht
