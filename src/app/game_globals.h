@@ -28,6 +28,10 @@ struct AmmoStock {
   int32_t rounds;
 };
 
+// How hard the enemies of a campaign are (CampaignRecord::difficulty). Normal is 0, so a record from
+// before the choice existed plays as the game always played.
+enum Difficulty : uint8_t { DIFFICULTY_NORMAL = 0, DIFFICULTY_EASY = 1, DIFFICULTY_HARD = 2 };
+
 // 34 words carried from mission to mission and stored whole in the save slots.
 struct CampaignRecord {
   int32_t owned[8];       // 1 when the weapon of that slot is carried
@@ -35,7 +39,8 @@ struct CampaignRecord {
   int32_t accessoryBits;  // 2 = silencer bought, 4 = silencer fitted
   int32_t money;
   uint8_t missionStatus[30];  // 0 open, 1 not yet open, 2 failed, 3 accomplished
-  uint8_t reserved[2];        // always 0
+  Difficulty difficulty;      // 0 (normal) in every save made before there was a choice
+  uint8_t reserved;           // always 0
 
   static constexpr int kWords = 34;
   void ToWords(uint32_t out[kWords]) const;
@@ -52,6 +57,18 @@ enum OptionBits : uint32_t {
   OPTION_SHADOWS = 4,
   OPTION_MOUSE = 8,  // aim, fire, run and choose weapons with the mouse in missions
 };
+
+// Two bits of the options word remember the difficulty last chosen, for the next new game. An options
+// file from before the choice has them clear: normal.
+constexpr uint32_t kOptionDifficultyShift = 4;
+constexpr uint32_t kOptionDifficultyMask = 3u << kOptionDifficultyShift;
+inline Difficulty PreferredDifficulty(uint32_t options) {
+  const uint32_t d = (options & kOptionDifficultyMask) >> kOptionDifficultyShift;
+  return d <= DIFFICULTY_HARD ? Difficulty(d) : DIFFICULTY_NORMAL;
+}
+inline uint32_t WithPreferredDifficulty(uint32_t options, Difficulty d) {
+  return (options & ~kOptionDifficultyMask) | (uint32_t(d) << kOptionDifficultyShift);
+}
 
 enum GameMode : int32_t {
   MODE_MISSION = 0,

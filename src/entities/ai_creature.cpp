@@ -8,10 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "entities/difficulty.h"
 #include "entities/entity_sound.h"
 #include "entities/path_search.h"
 #include "entities/player.h"
 #include "gfx/colour.h"
+#include "gfx/sprite_cache.h"
 #include "level/level.h"
 #include "math/random.h"
 #include "sound/sound.h"
@@ -104,11 +106,28 @@ bool SaneFloat(float v, float limit = 1.0e7f) {
 }
 constexpr float kAngleLimit = 100000.0f;
 
+// The states in which a creature has not been stirred yet, or has settled again: a noise that makes it
+// turn or go to look from one of these shows the "?".
+bool Calm(int32_t state) {
+  return state == STATE_PATROL || state == STATE_RETURN_TO_ROUTE || state == STATE_GUARD_POST ||
+         state == STATE_GUARD_RETURN;
+}
+
+// Where a notice mark sits: its foot this far above the figure's centre, rising a pixel a frame for the
+// first few frames; never closer to the screen's edge than the margin. The last frames blink.
+constexpr int32_t kMarkLift = 18;
+constexpr uint32_t kMarkRiseFrames = 5;
+constexpr int32_t kMarkMargin = 2;
+constexpr uint32_t kMarkBlinkFrames = 8;
+
 }  // namespace
 
 AiCreature::AiCreature() {
   health = 7.0f;
   alarmSound = FetchSound("sound\\hey2.wav", SOUND_GROUP_CREATURES);
+  spottedSound = FetchSound("sound\\spotted.wav", SOUND_GROUP_INTERFACE);
+  suspectSound = FetchSound("sound\\suspect.wav", SOUND_GROUP_INTERFACE);
+  noticeSprite = game->gameSprites ? game->gameSprites->Get(std::string("gfx\\notice.spr")) : nullptr;
 }
 
 void AiCreature::Update() {
@@ -195,7 +214,7 @@ void AiCreature::Act() {
     case STATE_ATTACK:
       if (target) {
         float left = TurnToward(Angle(position, target->position), 7.0f);
-        if (std::fabs(left) <= 20.0f) Fire();
+        if (std::fabs(left) <= 20.0f && MayFire()) Fire();
         Advance(0.5f);
       }
       break;
@@ -265,6 +284,7 @@ bool AiCreature::WouldCircle(const Vec2& goal, float turn, float step, bool patr
 void AiCreature::LookForPlayer() {
   target = SeePlayer();
   if (!target) return;
+  const bool alreadyAttacking = state == STATE_ATTACK;
   LeavePost();
   DropPath();
   state = STATE_ATTACK;
@@ -274,6 +294,7 @@ void AiCreature::LookForPlayer() {
   // shout must not come again at the next sighting.
   lastAlarmTick = std::max(game->gameTicks, 1u);
   Shout(AlarmRadius(), NOISE_ALARM);
+  if (!alreadyAttacking) Notice(NOTICE_SEEN);
 }
 
 Creature* AiCreature::SeePlayer() {
@@ -288,7 +309,11 @@ int32_t AiCreature::CanSee(const Vec2& p) {
   if (std::fabs(AngleDiff(angle, Angle(position, p))) > fieldOfView * 0.5f) return 0;
   Level* level = game->level.get();
   if (!level || !level->LineOfSight(position, p, TILE_TRANSPARENT)) return 0;
-  return Distance(position, p) <= sightRange;
+  return Distance(position, p) <= SightRange();
+}
+
+float AiCreature::SightRange() const {
+  return sightRange * CurrentRules().sightScale;
 }
 
 void AiCreature::Fire() {
@@ -377,6 +402,7 @@ void AiCreature::Hear(const NoiseEvent& event) {
   if (event.source && event.source == lastNoise.source && event.time - lastNoise.time <= kSameSourceTicks)
     return;
 
+  const int32_t before = state;
   float towards = Angle(position, event.position);
   if (event.type == NOISE_EXPLOSION) {
     if (FacesExplosion()) FaceNoise(towards, NoiseFaceFrames());
@@ -396,6 +422,7 @@ void AiCreature::Hear(const NoiseEvent& event) {
       LeavePostAndSearch(event.position);
   }
   lastNoise = event;
+  if (Calm(before) && (state == STATE_FACE_NOISE || state == STATE_SEARCH)) Notice(NOTICE_HEARD);
 }
 
 void AiCreature::FaceNoise(float a, int32_t count) {
@@ -413,10 +440,12 @@ void AiCreature::TakeDamage(float amount, Creature* source) {
   if (!Alive()) return;
   Creature::TakeDamage(amount, source);
   if (source && source->IsPlayer()) {
+    const bool alreadyAttacking = state == STATE_ATTACK && target == source;
     DropPath();
     state = STATE_ATTACK;
     target = source;
     targetPosition = source->position;
+    if (!alreadyAttacking && Alive()) Notice(NOTICE_SEEN);
   }
   if (health <= 0.0f && !Alive()) Shout(32.0f, NOISE_DEATH_CRY);
 }
@@ -431,12 +460,50 @@ void AiCreature::Draw(uint16_t* pixels, int pitch, int height) {
   float right = angle + fieldOfView / 2.0f;
   if (right >= 360.0f) right -= 360.0f;
   if (left < 0.0f) left += 360.0f;
+  const float range = SightRange();
   for (float b : {right, left}) {
     int i = WholeDegree(b);
-    int32_t ex = RoundToInt(float(sx + sightRange * sinTable[i]));
-    int32_t ey = RoundToInt(float(sy - sightRange * cosTable[i]));
+    int32_t ex = RoundToInt(float(sx + range * sinTable[i]));
+    int32_t ey = RoundToInt(float(sy - range * cosTable[i]));
     DrawLine(pixels, sx, sy, ex, ey, 0, pitch);
   }
+}
+
+void AiCreature::Notice(NoticeMark kind) {
+  if (kind == NOTICE_SEEN) noticeTick = game->gameTicks;
+  if (!noticeMarksShown) return;
+  noticeMark = kind;
+  noticeMarkTick = game->gameTicks;
+  noticeSoundDue = true;  // heard with the first picture that shows the mark
+}
+
+bool AiCreature::MayFire() const {
+  const uint32_t pause = CurrentRules().holdFireFrames;
+  return pause == 0 || game->gameTicks < noticeTick || game->gameTicks - noticeTick >= pause;
+}
+
+void AiCreature::DrawNoticeMark(uint16_t* pixels, int pitch, int height) {
+  if (noticeMark == NOTICE_NONE) return;
+  // Gone once it has had its time, when the creature died, and when the clock went back (a quick load).
+  const uint32_t age = game->gameTicks - noticeMarkTick;
+  if (!Alive() || game->gameTicks < noticeMarkTick || age >= kNoticeMarkFrames) {
+    noticeMark = NOTICE_NONE;
+    noticeSoundDue = false;
+    return;
+  }
+  // A noise heard while the agent moves is taken in after the frame was drawn: its mark and sound both
+  // come with the next picture, together.
+  if (noticeSoundDue) PlaySound(noticeMark == NOTICE_SEEN ? spottedSound : suspectSound);
+  noticeSoundDue = false;
+  if (!noticeSprite) return;
+  if (age >= kNoticeMarkFrames - kMarkBlinkFrames && (age / 2) % 2 == 1) return;
+  TilePos cam = game->level ? game->level->cameraWhole : TilePos();
+  const int32_t w = noticeSprite->width, h = noticeSprite->height;
+  int32_t x = RoundToInt(position.x) - cam.x - w / 2;
+  int32_t y = RoundToInt(position.y) - cam.y - kMarkLift - h - int32_t(std::min(age, kMarkRiseFrames));
+  x = std::clamp(x, kMarkMargin, std::max(kMarkMargin, kScreenWidth - w - kMarkMargin));
+  y = std::clamp(y, kMarkMargin, std::max(kMarkMargin, kScreenHeight - h - kMarkMargin));
+  noticeSprite->Draw(pixels, x, y, pitch, height, noticeMark == NOTICE_SEEN ? 0 : 1);
 }
 
 void AiCreature::LinkAfterLoad() {
@@ -482,7 +549,10 @@ bool AiCreature::Load(ByteReader& in) {
   stunTicks = r.stunTicks;
   targetPosition = r.targetPosition;
   pathGoal = r.pathGoal;
-  lastNoise = r.noise;  // its source, like the target, is linked once every creature is read
+  lastNoise = r.noise;           // its source, like the target, is linked once every creature is read
+  noticeTick = r.lastAlarmTick;  // a pause before the first shot goes on where it was
+  noticeMark = NOTICE_NONE;
+  noticeSoundDue = false;
   savedTargetId = r.targetId;
   savedNoiseSourceId = r.noiseSourceId;
   target = nullptr;

@@ -24,6 +24,10 @@ enum AiState : int32_t {
   STATE_RETURN_TO_ROUTE = 1000,
 };
 
+// What an enemy shows over its head when it notices the agent: "!" when it sees it (or is shot by it,
+// or, the boss, decides to shoot), "?" when a noise or an alarm makes it turn or go to look.
+enum NoticeMark : int32_t { NOTICE_NONE = 0, NOTICE_SEEN = 1, NOTICE_HEARD = 2 };
+
 class AiCreature : public Creature {
  public:
   AiCreature();
@@ -65,6 +69,15 @@ class AiCreature : public Creature {
   int32_t FindPath(const TilePos& goal);
   // Makes a noise from this creature.
   void Shout(float radius, int32_t type);
+  // The moment this creature notices the agent: its mark and sound, and on NOTICE_SEEN the start of the
+  // pause the difficulty may put before its first shot.
+  void Notice(NoticeMark kind);
+  // Whether that pause is over.
+  bool MayFire() const;
+  // The notice mark over the figure while it lasts (on the screen's edge when the figure is off it).
+  void DrawNoticeMark(uint16_t* pixels, int pitch, int height);
+  // How far it sees at the difficulty being played.
+  float SightRange() const;
   // Turns to a noise for `count` decisions, or goes to look at `p`; either way it leaves its post.
   void FaceNoise(float a, int32_t count);
   void LeavePostAndSearch(const Vec2& p);
@@ -87,6 +100,21 @@ class AiCreature : public Creature {
   float fieldOfView = 120.0f;
   int32_t state = STATE_PATROL;
   uint32_t nextThinkTick = 0;
+
+  // Neither of these is saved: the mark only shows what the state machine decided, and the pause is
+  // taken up from lastAlarmTick when a save is loaded.
+  NoticeMark noticeMark = NOTICE_NONE;
+  uint32_t noticeMarkTick = 0;  // gameTicks when the mark appeared
+  uint32_t noticeTick = 0;      // gameTicks when it last noticed the agent (the pause counts from here)
+  bool noticeSoundDue = false;  // the mark's sound plays when the mark is first drawn
+  Sound* spottedSound = nullptr;
+  Sound* suspectSound = nullptr;
+  Sprite* noticeSprite = nullptr;  // frame 0 "!", frame 1 "?"
+  // The marks and their sounds for every creature. Switched off only to show that the game runs the
+  // same without them.
+  static inline bool noticeMarksShown = true;
+  // How long a mark stays, in frames (about a second).
+  static constexpr uint32_t kNoticeMarkFrames = 33;
 
  protected:
   // What kinds that keep a post (the guard) change in looking and hearing. LeavePost runs before the

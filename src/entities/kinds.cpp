@@ -22,7 +22,7 @@ float Angle(const Vec2& from, const Vec2& to) {
 void AttackMove(AiCreature& self) {
   if (!self.target) return;
   float left = self.TurnToward(Angle(self.position, self.target->position), 7.0f);
-  if (std::fabs(left) <= 20.0f) self.Fire();
+  if (std::fabs(left) <= 20.0f && self.MayFire()) self.Fire();
   self.Advance(0.5f);
 }
 
@@ -229,6 +229,7 @@ void Boss::Think() {
         if (target && target->IsPlayer()) {
           target = hostage;  // the hostage pays for the player's showing up
           state = STATE_ATTACK;
+          Notice(NOTICE_SEEN);
         }
       }
       break;
@@ -242,9 +243,12 @@ void Boss::Think() {
         target = nullptr;
       }
       break;
-    case STATE_IDLE:  // no hostage left: fight whatever shows up
+    case STATE_IDLE: {  // no hostage left: fight whatever shows up
+      const Creature* before = target;
       target = SeePlayer();
+      if (target && !before) Notice(NOTICE_SEEN);
       break;
+    }
     case STATE_SEARCH_DONE:  // about to attack
       state = STATE_ATTACK;
       break;
@@ -253,6 +257,7 @@ void Boss::Think() {
       if (target) {
         if (hostage) target = hostage;
         state = STATE_ATTACK;
+        Notice(NOTICE_SEEN);
       } else {
         stateCounter -= 1;
         if (stateCounter <= 0) state = hostage ? STATE_PATROL : STATE_IDLE;
@@ -283,17 +288,22 @@ void Boss::Act() {
 
 void Boss::Hear(const NoiseEvent& event) {
   if (!Alive() || state == STATE_ATTACK) return;
+  // About to turn on the hostage: as good as seen ("!"). Only turning to a noise from rest: "?".
+  const int32_t before = state;
   if (event.type == NOISE_ALARM && hostage) {
     target = hostage;
     state = STATE_SEARCH_DONE;
+    if (before != STATE_SEARCH_DONE) Notice(NOTICE_SEEN);
     return;
   }
   if (event.side != SIDE_PLAYER) return;
   if (event.strength >= 200.0f && hostage) {
     target = hostage;
     state = STATE_SEARCH_DONE;
+    if (before != STATE_SEARCH_DONE) Notice(NOTICE_SEEN);
     return;
   }
+  if (before == STATE_PATROL || before == STATE_IDLE) Notice(NOTICE_HEARD);
   state = STATE_FACE_NOISE;
   wantedAngle = Angle(position, event.position);
   stateCounter = 6;

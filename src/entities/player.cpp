@@ -1,5 +1,6 @@
 #include "entities/player.h"
 
+#include "entities/difficulty.h"
 #include "gfx/colour.h"
 #include "gfx/sprite_cache.h"
 #include "level/level.h"
@@ -23,6 +24,11 @@ Player::Player() {
   }
   stepCount = 0;
   if (game->soundCache) stepSound = game->soundCache->Get(std::string("sound\\step.wav"), SOUND_GROUP_PLAYER);
+}
+
+void Player::TakeDamage(float amount, Creature* source) {
+  if (source && source->Side() == SIDE_ENEMY) amount *= CurrentRules().damageScale;
+  Creature::TakeDamage(amount, source);
 }
 
 void Player::Turn(float delta) {

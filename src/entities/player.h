@@ -13,6 +13,8 @@ class Player : public Creature {
   void Save(ByteWriter& out) const override;
   int32_t Side() const override { return SIDE_PLAYER; }
   int32_t IsPlayer() const override { return 1; }
+  // An enemy's hit does what the difficulty makes of it; every other harm is taken as it comes.
+  void TakeDamage(float amount, Creature* source) override;
   void Draw(uint16_t* pixels, int pitch, int height) override;
   AmmoStock* AmmoFor(int32_t slot) override {
     return (slot >= 0 && slot < 8) ? &equipment.ammo[slot] : nullptr;

@@ -5,9 +5,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "app/app.h"
 #include "app/game_globals.h"
+#include "entities/difficulty.h"
+#include "entities/player.h"
 #include "frontend/credits_screen.h"
 #include "frontend/load_save_screen.h"
 #include "frontend/world_map_screen.h"
@@ -83,6 +86,39 @@ uint32_t ToggleBit(int32_t action) {
   }
 }
 
+// The difficulty items: what they show and set. Over the main menu the options choose the difficulty of
+// the next new game; over the world map or a mission they change the campaign that runs, at once.
+bool CampaignRunning() {
+  return game->gameMode == MODE_MISSION || game->gameMode == MODE_MISSION_MENU ||
+         game->gameMode == MODE_WORLD_MAP || game->gameMode == MODE_WORLD_MAP_MENU;
+}
+
+Difficulty ShownDifficulty() {
+  return CampaignRunning() ? CurrentDifficulty() : PreferredDifficulty(game->options);
+}
+
+void ChooseDifficulty(Difficulty d) {
+  game->options = WithPreferredDifficulty(game->options, d);  // the next new game starts with it too
+  app::WriteOptionsFile(game->options);
+  if (!CampaignRunning()) return;
+  game->campaign.difficulty = d;
+  if (game->level && game->level->player) game->level->player->equipment.difficulty = d;
+}
+
+// The difficulty a new-game item starts with; -1 for other actions.
+int32_t NewGameDifficulty(int32_t action) {
+  switch (action) {
+    case ID_NEWGAME_EASY:
+      return DIFFICULTY_EASY;
+    case ID_NEWGAME_NORMAL:
+      return DIFFICULTY_NORMAL;
+    case ID_NEWGAME_HARD:
+      return DIFFICULTY_HARD;
+    default:
+      return -1;
+  }
+}
+
 Sprite* MenuSprite(const std::string& name) {
   if (!game->menuSprites) return nullptr;
   return game->menuSprites->Get(name);
@@ -97,6 +133,13 @@ int32_t MenuActionFromWord(const std::string& word) {
   for (int32_t i = 0; i < int32_t(sizeof(kWords) / sizeof(kWords[0])); ++i)
     if (word == kWords[i]) return i;
   if (word == "ID_RESTART") return ID_RESTART;
+  static const std::pair<const char*, int32_t> kDifficultyWords[] = {
+      {"ID_DIFFICULTY", ID_DIFFICULTY},     {"ID_NEWGAMEMENU", ID_NEWGAMEMENU},
+      {"ID_NEWGAME_EASY", ID_NEWGAME_EASY}, {"ID_NEWGAME_NORMAL", ID_NEWGAME_NORMAL},
+      {"ID_NEWGAME_HARD", ID_NEWGAME_HARD},
+  };
+  for (const auto& [text, action] : kDifficultyWords)
+    if (word == text) return action;
   return ID_NONE;
 }
 
@@ -191,6 +234,10 @@ void MenuScreen::SyncToggles() {
     MenuItem& item = items[i];
     uint32_t bit = ToggleBit(item.action);
     if (bit) item.state = (game->options & bit) ? 1 : 0;
+    if (item.action == ID_DIFFICULTY)
+      item.state = std::min(DifficultyStep(ShownDifficulty()), item.states - 1);
+    // The new-game menu offers the difficulty chosen last.
+    if (NewGameDifficulty(item.action) == PreferredDifficulty(game->options)) selected = i;
   }
 }
 
@@ -316,16 +363,9 @@ void MenuScreen::Activate() {
     case ID_NOQUIT:
       CopyName(game->pendingMenuScript, 64, parentScript);
       break;
-    case ID_NEWGAME: {
-      app::ResetCampaign();
-      game->menuSprites.reset();
-      game->worldMap.reset();
-      game->gameMode = MODE_WORLD_MAP;
-      game->worldMap = std::make_unique<WorldMapScreen>();
-      for (int i = 0; i < 3; ++i) game->worldMap->UnlockNext();
-      game->worldMap->SelectFirstOpen();
+    case ID_NEWGAME:
+      StartNewGame();
       break;
-    }
     case ID_RESTART:
       RestartMission();
       break;
@@ -334,6 +374,19 @@ void MenuScreen::Activate() {
       game->saveLoadScreen.reset();
       game->saveLoadScreen = std::make_unique<LoadSaveScreen>(item.action == ID_SAVEGAME);
       game->gameMode = MODE_LOAD_SAVE;
+      break;
+    case ID_DIFFICULTY:
+      ChooseDifficulty(DifficultyAtStep(item.state));
+      break;
+    case ID_NEWGAMEMENU:
+      CopyName(game->pendingMenuScript, 64, "menu\\newgame.mnu");
+      break;
+    case ID_NEWGAME_EASY:
+    case ID_NEWGAME_NORMAL:
+    case ID_NEWGAME_HARD:
+      game->options = WithPreferredDifficulty(game->options, Difficulty(NewGameDifficulty(item.action)));
+      app::WriteOptionsFile(game->options);
+      StartNewGame();
       break;
     default:
       break;
@@ -347,4 +400,15 @@ void MenuScreen::RestartMission() {
   if (!game->level->RestartMission()) game->level->AddMessage("konnte nicht laden");
   game->menuSprites.reset();
   game->gameMode = MODE_MISSION;
+}
+
+void MenuScreen::StartNewGame() {
+  app::ResetCampaign();
+  game->campaign.difficulty = PreferredDifficulty(game->options);
+  game->menuSprites.reset();
+  game->worldMap.reset();
+  game->gameMode = MODE_WORLD_MAP;
+  game->worldMap = std::make_unique<WorldMapScreen>();
+  for (int i = 0; i < 3; ++i) game->worldMap->UnlockNext();
+  game->worldMap->SelectFirstOpen();
 }

@@ -29,6 +29,15 @@ enum MenuAction : int32_t {
   ID_MOUSE = 13,  // mouse control in missions on/off
   // "mission neu beginnen": the running mission back at its start
   ID_RESTART = 14,
+
+  // The difficulty: a three-state item (leicht, normal, schwer) in the options menus, and the menu that
+  // asks for it when a new game starts. Numbered apart from the others so that new actions of either
+  // kind never collide.
+  ID_DIFFICULTY = 20,
+  ID_NEWGAMEMENU = 21,  // opens "menu\newgame.mnu"
+  ID_NEWGAME_EASY = 22,
+  ID_NEWGAME_NORMAL = 23,
+  ID_NEWGAME_HARD = 24,
 };
 
 struct MenuItem {
@@ -80,6 +89,8 @@ class MenuScreen : public Screen {
   void SyncToggles();
   // "mission neu beginnen" over a running mission.
   void RestartMission();
+  // Starts a campaign at the difficulty the options word remembers.
+  void StartNewGame();
 };
 
 // Looks up a menu action keyword (upper case); ID_NONE for any other word.

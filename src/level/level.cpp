@@ -542,6 +542,8 @@ void Level::Frame(platform::Display* backBuffer) {
           ++i;
       }
       if (mission.goal == GOAL_AIR_STRIKE) AirStrikeStep(px, pitch, h);
+      // The enemies' notice marks above everything of the world, below the PDA box and the counters.
+      for (auto& c : creatures) c->DrawNoticeMark(px, pitch, h);
       if (messageBox) messageBox->Draw(px, pitch, h);
       DrawAmmoCounter(px, pitch);
       DrawSilencerMark(px, pitch);

@@ -124,5 +124,7 @@ bool CampaignIsPlausible(const CampaignRecord& record) {
     if (HeldCount(record, item) > item.maxHeld) return false;
   for (uint8_t status : record.missionStatus)
     if (status > MISSION_DONE) return false;
+  // The difficulty byte was always 0 before there was a choice, so every older record passes.
+  if (record.difficulty > DIFFICULTY_HARD) return false;
   return true;
 }

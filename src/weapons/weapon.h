@@ -76,6 +76,6 @@ void ApplyPurchase(CampaignRecord& record, const ShopItem& item);
 
 // Whether a campaign record read from a file could have come from play: owned flags 0 or 1, no negative
 // money or stock, held counts within the item table's limits, loaded rounds within a magazine, a fitted
-// silencer only when one was bought, statuses 0..3. A record that fails is refused by the save readers rather
-// than carried into the game.
+// silencer only when one was bought, statuses 0..3, a known difficulty. A record that fails is refused by
+// the save readers rather than carried into the game.
 bool CampaignIsPlausible(const CampaignRecord& record);

@@ -112,6 +112,7 @@ TEST_F(DemoTest, AMissionStartedFromTheCommandLineRecordsItsCampaign) {
     CampaignRecord c = app::MissionCampaign(false);
     c.owned[SLOT_PISTOL] = 1;
     c.ammo[SLOT_PISTOL] = {2, 12};
+    c.difficulty = DIFFICULTY_EASY;  // the guards' pause before they shoot must replay as it was
     return app::StartMissionWith("delta", c) &&
            app::StartRecording(path, demo::START_MISSION, "delta", false, error);
   };
@@ -122,6 +123,7 @@ TEST_F(DemoTest, AMissionStartedFromTheCommandLineRecordsItsCampaign) {
   ASSERT_TRUE(d) << error;
   EXPECT_EQ(d->header.map, "maps\\delta.map");
   EXPECT_EQ(d->header.campaign.owned[SLOT_PISTOL], 1);
+  EXPECT_EQ(d->header.campaign.difficulty, DIFFICULTY_EASY);
   EXPECT_EQ(Replay(path, d->frames.size(), 5), recorded);
 }
 
@@ -150,6 +152,10 @@ TEST_F(DemoTest, DemosThatCannotBePlayedAreRefusedWithAReason) {
   broke.campaign.money = -5;
   std::vector<uint8_t> impossible = demo::HeaderBytes(broke);
   impossible.insert(impossible.end(), good.begin() + long(header), good.end());
+  demo::Header unknown = whole->header;
+  unknown.campaign.difficulty = Difficulty(3);
+  std::vector<uint8_t> unknownDifficulty = demo::HeaderBytes(unknown);
+  unknownDifficulty.insert(unknownDifficulty.end(), good.begin() + long(header), good.end());
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -163,6 +169,7 @@ TEST_F(DemoTest, DemosThatCannotBePlayedAreRefusedWithAReason) {
       {"another version", with(8, '9'), "version"},
       {"a damaged start", with(24, 7), "damaged"},
       {"an impossible campaign", impossible, "header is damaged"},
+      {"a difficulty no game knows", unknownDifficulty, "header is damaged"},
       {"cut inside a frame", cut(inputFrame + 2), "cut short in frame"},
       {"an input of no kind", with(inputFrame + 1, 99), "damaged in frame"},
       {"an end mark with the wrong count", with(good.size() - 4, 1), "end mark"},

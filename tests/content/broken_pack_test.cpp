@@ -64,8 +64,11 @@ press DOWN
 press ENTER
 press ESC
 wait 3
-# A new game: the world map, its menu, the save screen, a slot saved.
+# A new game at the difficulty it offers (the one chosen last): the world map, its menu, the save
+# screen, a slot saved.
 press UP
+press ENTER
+wait 3
 press ENTER
 wait 60
 press DOWN

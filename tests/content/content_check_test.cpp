@@ -169,24 +169,25 @@ TEST_F(ContentCheck, EverySoundIsAPlayableWave) {
   SoundSettings settings;
   settings.device = &device;
   SoundCache cache(settings);
-  for (const char* name : {"sound\\beep.wav",         "sound\\lowbeep.wav",
-                           "sound\\short_beep.wav",   "sound\\gas2.wav",
-                           "sound\\explode.wav",      "sound\\jet.wav",
-                           "sound\\reload2.wav",      "sound\\die.wav",
-                           "sound\\hurt.wav",         "sound\\hey2.wav",
-                           "sound\\yippie2.wav",      "sound\\step.wav",
-                           "sound\\handgun_fire.wav", "sound\\handgun_silenced3.wav",
-                           "sound\\empty_click3.wav", "sound\\shot2.wav",
-                           "sound\\silenced2.wav",    "sound\\swoosh2.wav",
-                           "sound\\lasergun.wav",     "sound\\rlauncher.wav",
-                           "sound\\strike_called.wav"})
+  for (const char* name : {"sound\\beep.wav",          "sound\\lowbeep.wav",
+                           "sound\\short_beep.wav",    "sound\\gas2.wav",
+                           "sound\\explode.wav",       "sound\\jet.wav",
+                           "sound\\reload2.wav",       "sound\\die.wav",
+                           "sound\\hurt.wav",          "sound\\hey2.wav",
+                           "sound\\yippie2.wav",       "sound\\step.wav",
+                           "sound\\handgun_fire.wav",  "sound\\handgun_silenced3.wav",
+                           "sound\\empty_click3.wav",  "sound\\shot2.wav",
+                           "sound\\silenced2.wav",     "sound\\swoosh2.wav",
+                           "sound\\lasergun.wav",      "sound\\rlauncher.wav",
+                           "sound\\strike_called.wav", "sound\\spotted.wav",
+                           "sound\\suspect.wav"})
     EXPECT_NE(cache.Get(std::string(name), 0), nullptr) << name;
 }
 
 TEST_F(ContentCheck, EveryMenuScriptNamesPicturesThatLoad) {
   for (const char* name :
        {"menu\\mainmenu.mnu", "menu\\ingame.mnu", "menu\\worldmap.mnu", "menu\\options.mnu",
-        "menu\\ingameoptions.mnu", "menu\\worldmapoptions.mnu", "menu\\askquit.mnu"}) {
+        "menu\\ingameoptions.mnu", "menu\\worldmapoptions.mnu", "menu\\askquit.mnu", "menu\\newgame.mnu"}) {
     MenuScreen m;
     ASSERT_EQ(m.LoadScript(name), 1) << name;
     EXPECT_NE(m.background, nullptr) << name;

@@ -81,6 +81,9 @@ TEST_F(LoadSaveTest, OnlyWholeSlotFilesOfPlausibleCampaignsAreSaves) {
       {"a silencer bought and fitted",
        with([](CampaignRecord& c) { c.accessoryBits = ACCESSORY_SILENCER | ACCESSORY_SILENCER_FITTED; }),
        true},
+      {"leicht", with([](CampaignRecord& c) { c.difficulty = DIFFICULTY_EASY; }), true},
+      {"schwer", with([](CampaignRecord& c) { c.difficulty = DIFFICULTY_HARD; }), true},
+      {"a difficulty no game knows", with([](CampaignRecord& c) { c.difficulty = Difficulty(3); }), false},
       {"everything at its limit", with([](CampaignRecord& c) {
          c.ammo[0] = {20, 12};
          c.ammo[7].rounds = 8;
@@ -226,6 +229,27 @@ TEST_F(LoadSaveTest, LoadingASlotBringsItsCampaignToANewWorldMap) {
   EXPECT_EQ(game->gameSprites, nullptr);
   ASSERT_NE(game->worldMap, nullptr);
   EXPECT_EQ(game->worldMap->selected, 1);  // the first open mission
+}
+
+TEST_F(LoadSaveTest, TheDifficultyTravelsWithTheSlotAndOldSlotsPlayNormal) {
+  // The difficulty is the byte after the 30 mission marks, which every slot written before there was a
+  // choice holds as 0.
+  constexpr size_t kDifficultyByte = 4 + 32 + 8 * 4 + 8 * 8 + 4 + 4 + 30;
+  for (Difficulty d : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD}) {
+    SCOPED_TRACE(int(d));
+    SaveSlotRecord r = Record("schwierig", 700);
+    r.campaign.difficulty = d;
+    const std::vector<uint8_t> bytes = SaveSlotBytes(r);
+    EXPECT_EQ(bytes[kDifficultyByte], uint8_t(d));
+    EXPECT_EQ(bytes[kDifficultyByte + 1], 0);
+    WriteFile("save/save02.sav", bytes);
+    game->campaign.difficulty = d == DIFFICULTY_HARD ? DIFFICULTY_EASY : DIFFICULTY_HARD;
+    game->gameMode = MODE_LOAD_SAVE;
+    LoadSaveScreen s(false);
+    s.selected = 2;
+    EXPECT_EQ(s.OnKey(VK_RETURN), 0);
+    EXPECT_EQ(game->campaign.difficulty, d);
+  }
 }
 
 TEST_F(LoadSaveTest, EscapeReturnsToTheMenuThatOpenedTheScreen) {

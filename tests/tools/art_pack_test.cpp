@@ -189,7 +189,8 @@ TEST_F(ArtPackFiles, WritesEveryPictureTheGameOpensByName) {
                          "gfx\\terrorist2.spr",    "gfx\\bigboss.spr",        "gfx\\hostage1.spr",
                          "menu\\mainmenu.mnu",     "menu\\ingame.mnu",        "menu\\worldmap.mnu",
                          "menu\\options.mnu",      "menu\\ingameoptions.mnu", "menu\\worldmapoptions.mnu",
-                         "menu\\askquit.mnu",      "gfx\\silencer.spr"};
+                         "menu\\askquit.mnu",      "gfx\\silencer.spr",       "menu\\askquit.mnu",
+                         "menu\\newgame.mnu",      "gfx\\notice.spr"};
   for (const char* n : names) EXPECT_TRUE(Has(n)) << n;
 
   // pictures whose place on screen is fixed by the game
@@ -273,6 +274,8 @@ TEST_F(ArtPackFiles, MenuScriptsNameOnlyPicturesOfThePack) {
     std::string line, last;
     int items = 0;
     bool background = false, sprite = false, selector = false, canvas = false;
+    int canvasX = 0, canvasY = 0, spacing = 0;
+    int lastInkEnd = -100000;  // the lowest row of ink of the item above
     while (std::getline(in, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (line.find_first_not_of(" \t") != std::string::npos) last = line;
@@ -291,7 +294,7 @@ TEST_F(ArtPackFiles, MenuScriptsNameOnlyPicturesOfThePack) {
       if (key == "BACKGROUND") background = true;
       if (key == "SPRITE") sprite = true;
       if (key == "SELECTOR") selector = true;
-      if (key == "ITEMCANVAS") canvas = true;
+      if (key == "ITEMCANVAS") canvas = bool(words >> canvasX >> canvasY >> spacing);
       if (key == "MENUITEM") {
         EXPECT_TRUE(background && sprite && selector && canvas)
             << file << ": set up the screen before the items";
@@ -302,7 +305,22 @@ TEST_F(ArtPackFiles, MenuScriptsNameOnlyPicturesOfThePack) {
         EXPECT_EQ(pic.frames, states) << file << ": " << name << " needs one frame per state";
         bool toggle = action == "ID_SOUND" || action == "ID_AUTOQUICK" || action == "ID_SHADOWS" ||
                       action == "ID_MOUSE";
-        EXPECT_EQ(states, toggle ? 2 : 1) << file << ": " << action;
+        EXPECT_EQ(states, toggle ? 2 : action == "ID_DIFFICULTY" ? 3 : 1) << file << ": " << action;
+        // On the screen as the game places it (centred on its line, left at the canvas x): whole, and
+        // its letters clear of the item above (captioned items are taller than the spacing).
+        const int top = canvasY + spacing * items - pic.height / 2;
+        EXPECT_LE(canvasX + pic.width, 640) << file << ": " << name;
+        int inkTop = pic.height, inkEnd = 0;
+        for (int f = 0; f < pic.frames; ++f)
+          for (int y = 0; y < pic.height; ++y)
+            for (int x = 0; x < pic.width; ++x)
+              if (pic.At(f, x, y) != content::kTransparent) {
+                inkTop = std::min(inkTop, y);
+                inkEnd = std::max(inkEnd, y + 1);
+              }
+        EXPECT_LE(top + inkEnd, 480) << file << ": " << name;
+        EXPECT_LT(lastInkEnd, top + inkTop) << file << ": " << name << " runs into the item above";
+        lastInkEnd = top + inkEnd;
         ++items;
       }
     }
@@ -311,7 +329,7 @@ TEST_F(ArtPackFiles, MenuScriptsNameOnlyPicturesOfThePack) {
     // a last line that is a comment keeps a reader that handles the final line twice from doubling an item
     EXPECT_EQ(last.substr(last.find_first_not_of(" \t"), 1), ";") << file;
   }
-  EXPECT_EQ(scripts, 7);
+  EXPECT_EQ(scripts, 8);
 }
 
 }  // namespace

@@ -70,17 +70,18 @@ const Rendered& Get(const char* name) {
 }
 
 TEST(SoundSet, HasEverySoundTheGameAsksForOnce) {
-  const std::set<std::string> wanted = {"sound\\handgun_fire.wav", "sound\\handgun_silenced3.wav",
-                                        "sound\\shot2.wav",        "sound\\silenced2.wav",
-                                        "sound\\empty_click3.wav", "sound\\swoosh2.wav",
-                                        "sound\\lasergun.wav",     "sound\\rlauncher.wav",
-                                        "sound\\explode.wav",      "sound\\gas2.wav",
-                                        "sound\\jet.wav",          "sound\\reload2.wav",
-                                        "sound\\step.wav",         "sound\\hurt.wav",
-                                        "sound\\die.wav",          "sound\\hey2.wav",
-                                        "sound\\yippie2.wav",      "sound\\beep.wav",
-                                        "sound\\lowbeep.wav",      "sound\\short_beep.wav",
-                                        "sound\\strike_called.wav"};
+  const std::set<std::string> wanted = {"sound\\handgun_fire.wav",  "sound\\handgun_silenced3.wav",
+                                        "sound\\shot2.wav",         "sound\\silenced2.wav",
+                                        "sound\\empty_click3.wav",  "sound\\swoosh2.wav",
+                                        "sound\\lasergun.wav",      "sound\\rlauncher.wav",
+                                        "sound\\explode.wav",       "sound\\gas2.wav",
+                                        "sound\\jet.wav",           "sound\\reload2.wav",
+                                        "sound\\step.wav",          "sound\\hurt.wav",
+                                        "sound\\die.wav",           "sound\\hey2.wav",
+                                        "sound\\yippie2.wav",       "sound\\beep.wav",
+                                        "sound\\lowbeep.wav",       "sound\\short_beep.wav",
+                                        "sound\\strike_called.wav", "sound\\spotted.wav",
+                                        "sound\\suspect.wav"};
   std::multiset<std::string> names;
   for (const SoundDesign& d : SoundDesigns()) names.insert(d.gameName);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), wanted);
@@ -160,6 +161,19 @@ TEST(SoundSet, InterfaceSoundsAreSofterThanShots) {
     SCOPED_TRACE(ui);
     EXPECT_LT(Dbfs(PeakOf(Get(ui).samples)), Dbfs(softestShot) - 4.0);
   }
+}
+
+TEST(SoundSet, NoticeCuesAreShortAndTheQuestionIsMuchTheQuieter) {
+  // The "!" warns before a burst of fire: over within a quarter of a second or so, softer than a shot
+  // but well above the interface beeps. The "?" stays in the background.
+  const Rendered& spotted = Get("sound\\spotted.wav");
+  const Rendered& suspect = Get("sound\\suspect.wav");
+  EXPECT_LT(Seconds(spotted), 0.45);
+  EXPECT_LT(Seconds(suspect), 0.45);
+  const double sting = Dbfs(PeakOf(spotted.samples));
+  EXPECT_LT(sting, Dbfs(PeakOf(Get("sound\\handgun_fire.wav").samples)) - 2.0);
+  EXPECT_GT(sting, Dbfs(PeakOf(Get("sound\\beep.wav").samples)) + 2.0);
+  EXPECT_LT(Dbfs(PeakOf(suspect.samples)), sting - 6.0);
 }
 
 TEST(SoundSet, NoTwoFilesAreTheSameSound) {

@@ -1,7 +1,7 @@
 // In-game effects and markers: the ammunition digits and the silencer's mark, the crosshairs, bullet
-// splashes, smoke puffs, the rocket and the grenade, the jet of the air strike, the explosions and the
-// tear-gas cloud. Translucency (smoke, gas, fading fire) is an ordered dither pattern: the game only has
-// a colour key.
+// splashes, smoke puffs, the rocket and the grenade, the jet of the air strike, the explosions, the tear-gas
+// cloud and the enemies' notice marks. Translucency (smoke, gas, fading fire) is an ordered dither pattern:
+// the game only has a colour key.
 #include <cmath>
 
 #include "content/art/parts.h"
@@ -243,6 +243,38 @@ std::vector<Canvas> Gas() {
   });
 }
 
+// The marks an enemy shows over its head when it notices the agent: frame 0 a hot "!" (it has seen the
+// agent and will shoot), frame 1 a pale, slimmer "?" (it heard something and goes to look). Both carry a
+// dark rim so they read on every ground, the "!" a wide one.
+std::vector<Canvas> NoticeMarks() {
+  const int W = 14, H = 24;
+  return Frames(2, W, H, [&](Canvas& c, int f) {
+    if (f == 0) {
+      Shape bar = Polygon({{3.8f, 2.5f}, {10.2f, 2.5f}, {8.3f, 15.0f}, {5.7f, 15.0f}});
+      auto hot = [](float, float y) { return Mix(Hex(0xFFF47A), Hex(0xFF6A18), Clamp01((y - 2) / 19.0f)); };
+      c.FillFn(bar, hot, 1, 3);
+      c.FillFn(Circle(7, 19.3f, 2.4f), hot, 1, 3);
+      c.Fill(Capsule(5.4f, 4.0f, 6.2f, 11.5f, 0.5f), Hex(0xFFFFE8), 0.9f);  // a glint down the bar
+      c.OutlineColour(Hex(0x2A0A00), 2);
+    } else {
+      auto pale = [](float, float y) { return Mix(Hex(0xF0F6FF), Hex(0x94B2E4), Clamp01((y - 3) / 17.0f)); };
+      // the hook: an arc over the top from the left round to the lower right, then down into the stem
+      const float cx = 7, cy = 7.6f, r = 3.5f, pen = 1.3f;
+      float px = cx + r * std::cos(200 * 3.14159265f / 180), py = cy + r * std::sin(200 * 3.14159265f / 180);
+      for (int a = 215; a <= 405; a += 15) {
+        float x = cx + r * std::cos(a * 3.14159265f / 180), y = cy + r * std::sin(a * 3.14159265f / 180);
+        c.FillFn(Capsule(px, py, x, y, pen), pale, 1, 3);
+        px = x;
+        py = y;
+      }
+      c.FillFn(Capsule(px, py, 7, 12.6f, pen), pale, 1, 3);
+      c.FillFn(Capsule(7, 12.6f, 7, 14.6f, pen), pale, 1, 3);
+      c.FillFn(Circle(7, 18.8f, 1.8f), pale, 1, 3);
+      c.OutlineColour(Hex(0x0C1830), 1);
+    }
+  });
+}
+
 }  // namespace
 
 bool WriteEffects(Pack& pack) {
@@ -258,6 +290,7 @@ bool WriteEffects(Pack& pack) {
   ok = pack.WriteSpr("gfx\\anim\\exp4.spr", ToSpr(Explosion(64, 14, 61), Dithered())) && ok;
   ok = pack.WriteSpr("gfx\\anim\\largeexp.spr", ToSpr(Explosion(112, 16, 62), Dithered())) && ok;
   ok = pack.WriteSpr("gfx\\anim\\gas.spr", ToSpr(Gas(), Dithered())) && ok;
+  ok = pack.WriteSpr("gfx\\notice.spr", ToSpr(NoticeMarks())) && ok;
   return ok;
 }
 

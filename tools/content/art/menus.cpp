@@ -93,6 +93,68 @@ SprImage LabelFrames(FontFace& face, const std::vector<std::string>& labels, int
   return ToSpr(frames);
 }
 
+// The rows of a canvas that hold anything: first and one past the last.
+std::pair<int, int> InkRows(const Canvas& c) {
+  int first = c.H(), end = 0;
+  for (int y = 0; y < c.H(); ++y)
+    for (int x = 0; x < c.W(); ++x)
+      if (c.Opaque(x, y)) {
+        first = std::min(first, y);
+        end = y + 1;
+        break;
+      }
+  return {std::min(first, end), end};
+}
+
+// Menu items with a small line under the label that says what the choice does: the label is drawn as
+// LabelFrames draws it (a size smaller where it would not fit `maxW`) and stays in the middle of the
+// picture (the game centres items and the selector on their middle), the caption hangs below its
+// letters, and the picture grows by as much above as the caption adds below.
+SprImage CaptionedFrames(FontFace& face, FontFace& small, const std::vector<std::string>& labels,
+                         const std::vector<std::string>& captions, int px, int maxW) {
+  LabelStyle quiet;
+  quiet.top = Hex(0xD4DCE6);
+  quiet.bottom = Hex(0x8E9CB0);
+  quiet.rim = Hex(0x06080C);
+  quiet.outline = 1;
+  quiet.shadow = 1;
+  quiet.bevel = 0.1f;
+  std::vector<Canvas> cs, caps;
+  int w = 0, h = 0;
+  for (; px >= 12; --px) {
+    cs.clear();
+    w = h = 0;
+    face.SetPixelSize(px);
+    for (const std::string& l : labels) {
+      cs.push_back(StyleLabel(RenderLine(face, l, 1, true).mask, ItemStyle()));
+      w = std::max(w, cs.back().W());
+      h = std::max(h, cs.back().H());
+    }
+    if (w <= maxW) break;
+  }
+  small.SetPixelSize(13);
+  int below = 0;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const std::string& text = captions[std::min(i, captions.size() - 1)];
+    Canvas full = StyleLabel(RenderLine(small, text, 1, false).mask, quiet);
+    auto [first, end] = InkRows(full);
+    Canvas cap(full.W(), end - first);
+    cap.Blit(full, 0, -first);
+    caps.push_back(cap);
+    const int labelEnd = (h - cs[i].H()) / 2 + InkRows(cs[i]).second;
+    w = std::max(w, 4 + cap.W());
+    below = std::max(below, labelEnd + 1 + cap.H() - h);
+  }
+  std::vector<Canvas> frames;
+  for (size_t i = 0; i < cs.size(); ++i) {
+    frames.emplace_back(w, h + 2 * below);
+    const int top = below + (h - cs[i].H()) / 2;
+    frames.back().Blit(cs[i], 0, top);
+    frames.back().Blit(caps[i], 4, top + InkRows(cs[i]).second + 1);
+  }
+  return ToSpr(frames);
+}
+
 // The menu selector: a chevron pointing at the item, pulsing in size and glow.
 SprImage Selector() {
   const int W = 40, H = 30, N = 8;
@@ -217,6 +279,27 @@ bool WriteMenus(Pack& pack, const std::string& sources) {
   for (const auto& [name, labels] : items) ok = pack.WriteSpr(name, LabelFrames(bold, labels, px)) && ok;
   // the in-game menu's way back to the start of the mission
   ok = pack.WriteSpr("menu\\i_restart.spr", LabelFrames(bold, {"MISSION NEU BEGINNEN"}, px)) && ok;
+
+  // the difficulty: the options' item (frames leicht, normal, schwer) says whom the choice concerns; the
+  // new-game menu asks with one item per difficulty and says what each does
+  const std::vector<std::string> levels = {"SCHWIERIGKEIT: LEICHT", "SCHWIERIGKEIT: NORMAL",
+                                           "SCHWIERIGKEIT: SCHWER"};
+  const std::pair<const char*, std::pair<std::vector<std::string>, std::string>> captioned[] = {
+      {"menu\\i_difficulty_next.spr",
+       {levels,
+        "GILT F\xDCR DAS N\xC4"
+        "CHSTE NEUE SPIEL"}},
+      {"menu\\i_difficulty.spr", {levels, "GILT SOFORT F\xDCR DIESE KAMPAGNE"}},
+      {"menu\\i_easy.spr", {{"LEICHT"}, "GEGNER Z\xD6GERN, SEHEN UND TREFFEN WENIGER"}},
+      {"menu\\i_normal.spr", {{"NORMAL"}, "DAS SPIEL, WIE ES GEDACHT IST"}},
+      {"menu\\i_hard.spr", {{"SCHWER"}, "GEGNER SEHEN WEITER UND TREFFEN H\xC4RTER"}},
+  };
+  // the items start at x 230: 406 pixels leave a margin at the right edge
+  for (const auto& [name, parts] : captioned)
+    ok = pack.WriteSpr(name, CaptionedFrames(bold, cond, parts.first, {parts.second}, px, 406)) && ok;
+  ok = pack.WriteSpr("menu\\deco_difficulty.spr",
+                     ToSpr(MetalTextFit(bold, "SCHWIERIGKEIT", 56, 420, 90, heading, 1))) &&
+       ok;
 
   ok = CopyMenuScripts(pack, sources) && ok;
   return ok;

@@ -41,4 +41,9 @@ Signal LowTick();
 Signal LetterBlip();
 Signal StrikeCalled();  // the air strike is on its way
 
+// The enemies' notice cues (interface.cpp): a bright rising stab when one sees the agent, a soft
+// questioning pair of notes when one hears something and goes to look.
+Signal SpottedSting();
+Signal SuspectHum();
+
 }  // namespace content::sound

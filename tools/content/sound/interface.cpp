@@ -1,4 +1,5 @@
 // Interface sounds: soft, clean tones that sit under the game's sounds instead of competing with them.
+#include <algorithm>
 #include <cmath>
 
 #include "content/sound/designs.h"
@@ -63,6 +64,51 @@ Signal StrikeCalled() {
   Apply(out, Biquad::LowPass(3200));
   Drive(out, 1.6);
   return out;
+}
+
+// ---- notice cues ----
+
+Signal SpottedSting() {
+  // An enemy has seen the agent: a bright interval (a fifth) that bends up a semitone as it strikes, with
+  // a short metallic tick in front, cut off quickly. It must be heard over a burst of fire and be over
+  // before the burst's echo.
+  const double len = 0.26;
+  const int n = Samples(len);
+  auto bend = [](double t) { return std::pow(2.0, (std::min(t, 0.035) / 0.035 - 1.0) / 12.0); };
+  Signal out = SquareSweep(
+      n, [&](double t) { return 1046.5 * bend(t); }, 0.32);
+  MixInto(out,
+          SquareSweep(
+              n, [&](double t) { return 1568.0 * bend(t); }, 0.32),
+          0.7);
+  MixInto(out, SineSweep(n, [&](double t) { return 523.25 * bend(t); }), 0.6);
+  Apply(out, Biquad::LowPass(5200, 0.8));
+  Shape(out, [&](double t) { return Strike(t, 0, 0.004, 0.075) + 0.25 * Bump(t, 0, 0.01, 0.09, 0.2); });
+  Rng rng(0x5107);
+  Signal tick = WhiteNoise(Samples(0.012), rng);
+  Apply(tick, Biquad::BandPass(3800, 2.5));
+  Shape(tick, [](double t) { return Strike(t, 0, 0.0008, 0.003); });
+  MixInto(out, tick, 0.5);
+  Room room;
+  room.size = 0.55;
+  room.wet = 0.1;
+  room.tail = 0.12;
+  room.spread = 0.5;
+  return AddRoom(out, room);
+}
+
+Signal SuspectHum() {
+  // An enemy heard something: two soft, rounded notes that rise like a question (a fourth up), far
+  // quieter and rounder than the sting, so the two are never mistaken for each other.
+  Signal out = Tone(0.085, 587.3, 0.01, 0.04, 0.08);
+  MixInto(out, Tone(0.15, 784.0, 0.012, 0.09, 0.08), 0.9, Samples(0.075));
+  Apply(out, Biquad::LowPass(2400, 0.7));
+  Room room;
+  room.size = 0.5;
+  room.wet = 0.08;
+  room.tail = 0.1;
+  room.spread = 0.5;
+  return AddRoom(out, room);
 }
 
 }  // namespace content::sound

@@ -41,6 +41,9 @@ const std::vector<SoundDesign>& SoundDesigns() {
       {"sound\\lowbeep.wav", -16.0, 15, false, Synth<LowTick>},
       {"sound\\short_beep.wav", -20.0, 6, false, Synth<LetterBlip>},
       {"sound\\strike_called.wav", -8.0, 20, false, Synth<StrikeCalled>},
+      // the enemies' notice cues: the sting stands out, the question stays in the background
+      {"sound\\spotted.wav", -6.0, 30, false, Synth<SpottedSting>},
+      {"sound\\suspect.wav", -15.0, 30, false, Synth<SuspectHum>},
   };
   return designs;
 }
