@@ -2,34 +2,37 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <vector>
 
-bool WriteScreenPng(const std::string& path, const uint16_t* pixels, int pitch, const ColourLayout& colours) {
+#include "platform/files.h"
+
+namespace {
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + size);
+}
+
+void NoFlush(png_structp) {}
+
+// The picture as the bytes of a PNG file; empty when the encoder fails.
+std::vector<uint8_t> EncodeScreenPng(const uint16_t* pixels, int pitch, const ColourLayout& colours) {
   const uint32_t redShift = colours.redShift, greenShift = colours.greenShift, blueShift = colours.blueShift;
   const int w = 640, h = 480;
-  // Written beside the target and renamed over it once complete: no half-written picture is left.
-  const std::string temp = path + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  auto fail = [&]() {
-    std::remove(temp.c_str());
-    return false;
-  };
+  std::vector<uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return fail();
+    return out;
   }
   std::vector<uint8_t> row(size_t(w) * 3);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return fail();
+    out.clear();
+    return out;
   }
-  png_init_io(png, f);
+  png_set_write_fn(png, &out, AppendBytes, NoFlush);
   png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -47,7 +50,13 @@ bool WriteScreenPng(const std::string& path, const uint16_t* pixels, int pitch, 
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  const bool flushed = std::fflush(f) == 0;
-  if (std::fclose(f) != 0 || !flushed || std::rename(temp.c_str(), path.c_str()) != 0) return fail();
-  return true;
+  return out;
+}
+
+}  // namespace
+
+bool WriteScreenPng(const std::string& path, const uint16_t* pixels, int pitch, const ColourLayout& colours) {
+  const std::vector<uint8_t> png = EncodeScreenPng(pixels, pitch, colours);
+  // Written beside the target and renamed over it once complete: no half-written picture is left.
+  return !png.empty() && files::WriteFileAt(path, png.data(), png.size());
 }
