@@ -4,7 +4,7 @@
 
 QUARZEL_PACKAGES=(
   g++ cmake make pkg-config clang-format
-  libsdl2-dev libpng-dev libfreetype-dev fonts-dejavu-core
+  libsdl2-dev libpng-dev libfreetype-dev fonts-dejavu-core libstb-dev
   googletest libgtest-dev libbenchmark-dev
   espeak-ng
   xvfb xdotool imagemagick

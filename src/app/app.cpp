@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <system_error>
@@ -200,11 +199,7 @@ namespace {
 
 // The report on one file of the pack: what is wrong with it, where it was looked for, how to remake it.
 std::string PackReport(const char* name, const char* problem) {
-  std::error_code error;
-  std::filesystem::path where = std::filesystem::absolute(
-      files::DataDir().empty() ? std::filesystem::path(".") : std::filesystem::path(files::DataDir()), error);
-  if (error) where = files::DataDir();
-  std::string path = where.lexically_normal().string();
+  std::string path = files::AbsolutePath(files::DataDir().empty() ? std::string(".") : files::DataDir());
   if (path.empty() || path.back() != '/') path += '/';
   for (const char* c = name; *c; ++c) path += *c == '\\' ? '/' : *c;
   return std::string("The content pack is missing or incomplete:\n") + name + " " + problem +

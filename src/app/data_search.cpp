@@ -1,17 +1,15 @@
 #include "app/data_search.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <string_view>
+
+#include "platform/files.h"
 
 namespace app {
 
 bool HoldsContentPack(const std::string& dir) {
   if (dir.empty()) return false;
-  struct stat st;
-  const std::string script = dir + "/menu/mainmenu.mnu";
-  return stat(script.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return files::IsFile(dir + "/menu/mainmenu.mnu");
 }
 
 std::vector<std::string> DataDirCandidates(const std::string& programDir, const std::string& builtForDir,

@@ -1,9 +1,5 @@
 #include "app/demo.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "platform/virtual_keys.h"
@@ -308,8 +304,7 @@ std::optional<Demo> Parse(const std::vector<uint8_t>& bytes, const std::string& 
 
 bool Recorder::Open(const std::string& path, const Header& header) {
   Close();
-  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd_ < 0) return false;
+  if (!file_.Create(path)) return false;
   frames_ = 0;
   pending_.clear();
   Write(HeaderBytes(header));
@@ -317,35 +312,22 @@ bool Recorder::Open(const std::string& path, const Header& header) {
 }
 
 void Recorder::Write(const std::vector<uint8_t>& bytes) {
-  // One write per record: a game that dies between two frames leaves whole records behind.
-  size_t done = 0;
-  while (fd_ >= 0 && done < bytes.size()) {
-    ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      close(fd_);  // a full disk: the demo ends here, the game goes on
-      fd_ = -1;
-      return;
-    }
-    done += size_t(n);
-  }
+  // One write per record: a game that dies between two frames leaves whole records behind. A full disk
+  // closes the file: the demo ends there, the game goes on.
+  file_.Write(bytes.data(), bytes.size());
 }
 
 void Recorder::FrameDone() {
-  if (fd_ < 0) return;
+  if (!file_.IsOpen()) return;
   Write(FrameBytes(pending_));
   pending_.clear();
   ++frames_;
 }
 
 void Recorder::Close() {
-  if (fd_ < 0) return;
+  if (!file_.IsOpen()) return;
   Write(EndBytes(frames_));
-  if (fd_ >= 0) {
-    fsync(fd_);
-    close(fd_);
-  }
-  fd_ = -1;
+  file_.SyncAndClose();
 }
 
 Recorder::~Recorder() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/game_globals.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace demo {
@@ -95,13 +96,13 @@ class Recorder {
   void FrameDone();
   // The end mark; the file is complete.
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return file_.IsOpen(); }
   uint32_t Frames() const { return frames_; }
   ~Recorder();
 
  private:
   void Write(const std::vector<uint8_t>& bytes);
-  int fd_ = -1;
+  files::OutputFile file_;
   uint32_t frames_ = 0;
   std::vector<Input> pending_;
 };

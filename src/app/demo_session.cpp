@@ -1,14 +1,5 @@
 #include "app/demo_session.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-
 #include "app/app.h"
 #include "app/game_globals.h"
 #include "frontend/title_screen.h"
@@ -49,8 +40,7 @@ bool attractPossible = true;
 size_t attractNext = 0;
 
 void RemoveFolder(const std::string& folder) {
-  std::error_code ec;
-  if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+  files::RemoveTree(folder);
 }
 
 // Puts the player's folder and options back and forgets the replay.
@@ -137,8 +127,7 @@ bool StartReplay(demo::Demo d, ReplayMode mode, std::string& error) {
   r.mode = mode;
   r.playerDir = files::UserDir();
   r.playerOptions = game->options;
-  char folder[] = "/tmp/quarzel-replay-XXXXXX";
-  if (mkdtemp(folder)) r.folder = folder;
+  r.folder = files::MakeTempFolder("quarzel-replay");
   files::SetUserDir(r.folder);
   for (const demo::SavedFile& f : d.header.saves)
     if (files::IsUserFile(f.name)) files::WriteAtomic(f.name, f.bytes);

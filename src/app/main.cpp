@@ -1,7 +1,5 @@
 // Entry point: reads the command line, finds the data and user folders, and runs the game on the SDL
 // backend (or the headless script runner).
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include "app/script_runner.h"
 #include "platform/files.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -67,16 +66,6 @@ void PrintHelp(const std::string& dataDir, const std::string& userDir) {
       kept("/window.cfg").c_str());
 }
 
-std::string ExecutableDir() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-  if (n <= 0) return std::string();
-  buf[n] = 0;
-  std::string path(buf);
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 // Without its content pack the game could only show a black window: says what is missing, where it was
 // looked for and how to make the pack, in the window's message box when there is one.
 bool ContentPackFound(platform::Host* window) {
@@ -93,6 +82,14 @@ bool ContentPackFound(platform::Host* window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::AttachToConsole();
+  // The options as UTF-8, the game's own encoding of paths, whatever the system hands over.
+  const std::vector<std::string> arguments = platform::CommandLine(argc, argv);
+  std::vector<char*> argumentPointers;
+  for (const std::string& a : arguments) argumentPointers.push_back(const_cast<char*>(a.c_str()));
+  argumentPointers.push_back(nullptr);
+  argc = int(arguments.size());
+  argv = argumentPointers.data();
   std::string dataDir, userDir, script, map, record, replay, timedemo;
   bool fullLoadout = false;
   bool headless = false;
@@ -160,7 +157,8 @@ int main(int argc, char** argv) {
     }
   }
   if (dataDir.empty())
-    dataDir = app::FindDataDir(ExecutableDir(), QUARZEL_INSTALL_DATADIR, std::getenv("XDG_DATA_DIRS"));
+    dataDir =
+        app::FindDataDir(platform::ExecutableDir(), QUARZEL_INSTALL_DATADIR, std::getenv("XDG_DATA_DIRS"));
   files::SetDataDir(dataDir);
   files::SetUserDir(userDir.empty() ? files::DefaultUserDir() : userDir);
   if (help) {

@@ -1,23 +1,21 @@
 #include "app/screenshot.h"
 
-#include <sys/stat.h>
-
 #include "app/game_globals.h"
 #include "app/png_writer.h"
 #include "level/level.h"
 #include "platform/files.h"
+#include "platform/system.h"
 
 namespace app {
 std::string NewScreenshotPath(const std::string& folder, std::time_t when) {
   if (folder.empty() || !files::MakeFolders(folder)) return std::string();
   std::tm local{};
-  if (localtime_r(&when, &local) == nullptr) return std::string();
+  if (!platform::LocalTime(int64_t(when), local)) return std::string();
   char stamp[32];
   std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
   const std::string base = folder + "/quarzel-" + stamp;
-  struct stat st;
   std::string path = base + ".png";
-  for (int n = 2; stat(path.c_str(), &st) == 0; ++n) {
+  for (int n = 2; files::PathExists(path); ++n) {
     if (n > 999) return std::string();
     path = base + "-" + std::to_string(n) + ".png";
   }

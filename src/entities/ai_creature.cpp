@@ -15,6 +15,7 @@
 #include "gfx/colour.h"
 #include "gfx/sprite_cache.h"
 #include "level/level.h"
+#include "math/portable_math.h"
 #include "math/random.h"
 #include "sound/sound.h"
 #include "util/field_io.h"
@@ -252,8 +253,8 @@ bool AiCreature::WouldCircle(const Vec2& goal, float turn, float step, bool patr
   constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
   const double off = AngleDiff(angle, Angle(position, goal)) * kRadiansPerDegree;
   const double radius = double(step) / (double(turn) * kRadiansPerDegree);
-  const double distance = std::hypot(double(goal.x) - position.x, double(goal.y) - position.y);
-  if (distance >= 2.0 * radius * std::fabs(std::sin(off))) return false;
+  const double distance = portable::Hypot(double(goal.x) - position.x, double(goal.y) - position.y);
+  if (distance >= 2.0 * radius * std::fabs(portable::Sin(off))) return false;
 
   // Inside: follow the walk as it always went (this frame's turn is made) and see whether it passes
   // within reach. Such walks keep their course; only those that would go round for good turn instead.

@@ -41,5 +41,5 @@ FileHandle OpenForRead(const char* name) {
   if (!name) return nullptr;
   std::optional<std::string> path = files::FindExisting(name);
   if (!path) return nullptr;
-  return FileHandle(std::fopen(path->c_str(), "rb"));
+  return FileHandle(files::OpenStream(*path, "rb"));
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "math/line_walk.h"
+#include "math/portable_math.h"
 
 namespace world {
 
@@ -31,7 +32,8 @@ int32_t RoundToInt(T v) {
 }
 
 // Direction from (x0, y0) to (x1, y1) in degrees: 0 up the screen, 90 right, growing clockwise, in
-// [0, 360); -1 when the points are the same. The differences are taken in T, the arc tangent in double.
+// [0, 360); -1 when the points are the same. The differences are taken in T, the arc tangent in double by
+// the game's own routine, so every system finds the same angle.
 template <typename T>
 double AngleTo(T x0, T y0, T x1, T y1) {
   const T dx = x1 - x0;
@@ -42,7 +44,7 @@ double AngleTo(T x0, T y0, T x1, T y1) {
     return -1.0;
   }
   if (dy == T(0)) return dx > T(0) ? 90.0 : 270.0;
-  const double a = std::atan(double(dx / dy)) * 180.0 * 0.31830988619288864;
+  const double a = portable::Atan(double(dx / dy)) * 180.0 * 0.31830988619288864;
   if (dy < T(0)) return a + 180.0;
   if (dx > T(0)) return a;
   return a + 360.0;
@@ -82,11 +84,12 @@ T Distance8(T x0, T y0, T x1, T y1) {
 }
 
 // The sine and cosine of each whole degree as the game's tables hold them: the sine of 0 to 90 degrees
-// taken at an angle stepped by one degree in radians, every other degree mirrored from those.
+// taken at an angle stepped by one degree in radians, every other degree mirrored from those. The sine is
+// the game's own, so the tables hold the same bits on every system.
 inline void BuildSineTables(double (&sine)[360], double (&cosine)[360]) {
   double angle = 0.0;
   for (int k = 0; k <= 90; ++k) {
-    sine[k] = std::sin(angle);
+    sine[k] = portable::Sin(angle);
     angle += 0.017453292519444445;
   }
   for (int i = 1; i <= 89; ++i) sine[90 + i] = sine[90 - i];

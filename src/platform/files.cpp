@@ -1,16 +1,12 @@
+// The game's file rules, the same on every system: names, the data and user folders, files held in
+// memory, crash-safe writes by name. The calls into the system are in files_posix.cpp and
+// files_windows.cpp.
 #include "platform/files.h"
-#include "util/ascii.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <map>
+
+#include "platform/os_files.h"
+#include "util/ascii.h"
 
 namespace files {
 namespace {
@@ -62,56 +58,31 @@ std::optional<std::string> RootFor(std::string_view name) {
   return dataDir.empty() ? std::string(".") : dataDir;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool PathExists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
-
 // The entry of `dir` named `part`: the exact name when it exists, else the first entry (in sorted order,
 // so the choice does not depend on the file system) that matches without regard to case.
 std::optional<std::string> MatchComponent(const std::string& dir, const std::string& part) {
   std::string exact = dir + "/" + part;
-  if (PathExists(exact)) return exact;
-  DIR* d = opendir(dir.c_str());
-  if (!d) return std::nullopt;
+  if (os::Exists(exact)) return exact;
   std::optional<std::string> best;
-  while (dirent* e = readdir(d)) {
-    std::string_view entry(e->d_name);
+  const bool listed = os::ListFolder(dir, [&](std::string_view entry) {
     if (EqualNoCase(entry, part) && (!best || entry < *best)) best = std::string(entry);
-  }
-  closedir(d);
-  if (!best) return std::nullopt;
+  });
+  if (!listed || !best) return std::nullopt;
   return dir + "/" + *best;
 }
 
 }  // namespace
 
 bool MakeFolders(const std::string& path) {
-  if (IsDirectory(path)) return true;
+  if (os::IsFolder(path)) return true;
   for (size_t i = 1; i <= path.size(); ++i) {
-    if (i == path.size() || path[i] == '/') {
+    if (i == path.size() || os::IsSeparator(path[i])) {
       std::string partial = path.substr(0, i);
-      if (!IsDirectory(partial) && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+      if (!os::IsFolder(partial) && !os::MakeFolder(partial)) return false;
     }
   }
-  return IsDirectory(path);
+  return os::IsFolder(path);
 }
-
-namespace {
-
-void SyncFolder(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
-}  // namespace
 
 void SetDataDir(const std::string& dir) {
   dataDir = dir;
@@ -126,21 +97,13 @@ const std::string& UserDir() {
   return userDir;
 }
 
-std::string DefaultUserDir() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') return std::string(xdg) + "/quarzel";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return std::string(home) + "/.local/share/quarzel";
-  return std::string();
-}
-
 bool PrepareUserDir(std::string& why) {
   why.clear();
-  errno = 0;
+  os::ClearError();
   if (userDir.empty() || MakeFolders(userDir)) return true;
-  const int error = errno;
+  const std::string error = os::LastError();
   why = "cannot create the folder for saved games and options, " + userDir + ": " +
-        (error ? std::string(std::strerror(error)) : std::string("a file stands in its way")) +
+        (!error.empty() ? error : std::string("a file stands in its way")) +
         ". The game runs without saving.";
   return false;
 }
@@ -175,9 +138,9 @@ std::optional<std::string> FindExisting(std::string_view name) {
     std::optional<std::string> next = MatchComponent(path, parts[i]);
     if (!next) return std::nullopt;
     path = *next;
-    if (i + 1 < parts.size() && !IsDirectory(path)) return std::nullopt;
+    if (i + 1 < parts.size() && !os::IsFolder(path)) return std::nullopt;
   }
-  if (IsDirectory(path)) return std::nullopt;
+  if (os::IsFolder(path)) return std::nullopt;
   return path;
 }
 
@@ -200,63 +163,6 @@ bool ReadAll(std::string_view name, std::vector<uint8_t>& out, size_t maxBytes) 
   return path && ReadFileAt(*path, out, maxBytes);
 }
 
-bool ReadFileAt(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes) {
-  out.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > maxBytes) {
-    close(fd);
-    return false;
-  }
-  out.resize(size_t(st.st_size));
-  size_t got = 0;
-  while (got < out.size()) {
-    ssize_t n = read(fd, out.data() + got, out.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += size_t(n);
-  }
-  close(fd);
-  if (got != out.size()) {  // the file shrank or the read failed: never hand out a half-read file
-    out.clear();
-    return false;
-  }
-  return true;
-}
-
-bool WriteFileAt(const std::string& target, const uint8_t* data, size_t size) {
-  const std::string temp = target + ".tmp";
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  bool ok = true;
-  while (done < size) {
-    const ssize_t n = write(fd, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += size_t(n);
-  }
-  // The data must be on the disk before the rename makes it the file: otherwise a power cut right
-  // after the rename can leave a file of the right name and no content.
-  if (ok && fsync(fd) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
-    unlink(temp.c_str());
-    return false;
-  }
-  // And the rename itself is only lasting once the folder that holds the name is synced too. The new
-  // file is complete either way, so a folder that cannot be synced does not undo the save.
-  const size_t slash = target.rfind('/');
-  SyncFolder(slash == std::string::npos ? std::string(".")
-             : slash == 0               ? std::string("/")
-                                        : target.substr(0, slash));
-  return true;
-}
-
 bool WriteAtomic(std::string_view name, const uint8_t* data, size_t size) {
   std::vector<std::string> parts = Components(name);
   std::optional<std::string> root = RootFor(name);
@@ -267,12 +173,12 @@ bool WriteAtomic(std::string_view name, const uint8_t* data, size_t size) {
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     std::optional<std::string> next = MatchComponent(path, parts[i]);
     std::string dir = next ? *next : path + "/" + parts[i];
-    if (!IsDirectory(dir) && mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (!os::IsFolder(dir) && !os::MakeFolder(dir)) return false;
     path = dir;
   }
   std::optional<std::string> existing = MatchComponent(path, parts.back());
   std::string target = existing ? *existing : path + "/" + parts.back();
-  if (IsDirectory(target)) return false;
+  if (os::IsFolder(target)) return false;
   if (!WriteFileAt(target, data, size)) return false;
   memoryFiles.erase(MemoryKey(name));
   return true;

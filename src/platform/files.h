@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@ const std::string& DataDir();
 // no user folder ("") those files are neither read nor written: the game runs without them.
 void SetUserDir(const std::string& dir);
 const std::string& UserDir();
-// $XDG_DATA_HOME/quarzel, else $HOME/.local/share/quarzel, else "".
+// $XDG_DATA_HOME/quarzel, else $HOME/.local/share/quarzel, else "" (on Windows %APPDATA%\Quarzel).
 std::string DefaultUserDir();
 // Creates the user folder (and the folders above it) when it is missing. False, with a sentence for the
 // player in `why`, when it cannot be made; true when there is no user folder at all.
@@ -58,5 +59,41 @@ inline bool WriteAtomic(std::string_view gameName, const std::vector<uint8_t>& b
 // Files held in memory, found before anything on disk (tests build their fixtures this way).
 void PutMemoryFile(std::string_view gameName, std::vector<uint8_t> bytes);
 void ClearMemoryFiles();
+
+// Real paths (UTF-8, '/' between folders) for what is not a game name: the folders the game searches,
+// screenshots, demos, a replay's own folder.
+bool IsFolder(const std::string& path);
+bool IsFile(const std::string& path);  // a plain file
+bool PathExists(const std::string& path);
+// The path from the root, with "." and ".." worked out; `path` itself when that cannot be found.
+std::string AbsolutePath(const std::string& path);
+// A new empty folder among the system's temporary files, named `prefix`-XXXXXX; "" when none can be made.
+std::string MakeTempFolder(const std::string& prefix);
+// Removes a folder with everything in it (or a file); quiet when it is not there.
+void RemoveTree(const std::string& path);
+// The C library's stream on a real path (the mode as fopen takes it); null when it cannot be opened.
+std::FILE* OpenStream(const std::string& path, const char* mode);
+
+// A file written piece by piece (a demo while it is recorded): created empty, each Write all or nothing
+// as far as the system allows; a failed write closes the file.
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile() { Close(); }
+  // False when the file cannot be created.
+  bool Create(const std::string& path);
+  // False (and the file closed) when the bytes cannot all be written.
+  bool Write(const uint8_t* data, size_t size);
+  // Onto the disk, then closed.
+  void SyncAndClose();
+  void Close();
+  bool IsOpen() const { return handle_ != kNoFile; }
+
+ private:
+  static constexpr intptr_t kNoFile = -1;
+  intptr_t handle_ = kNoFile;  // the descriptor, or the Windows handle
+};
 
 }  // namespace files

@@ -1,11 +1,7 @@
 #include "platform/sdl/window_settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
+#include <cstdio>
 
 #include "platform/files.h"
 
@@ -58,19 +54,13 @@ std::string WindowSettingsPath() {
 
 std::optional<WindowSettings> LoadWindowSettings(const std::string& path) {
   if (path.empty()) return std::nullopt;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string text;
-  char buffer[512];
+  std::FILE* file = files::OpenStream(path, "rb");
+  if (!file) return std::nullopt;
   // A settings file is a few bytes; anything past 4 KiB is not ours.
-  while (text.size() < 4096) {
-    const ssize_t n = read(fd, buffer, sizeof(buffer));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-  }
-  close(fd);
-  return ParseWindowSettings(text);
+  char buffer[4096];
+  const size_t n = std::fread(buffer, 1, sizeof(buffer), file);
+  std::fclose(file);
+  return ParseWindowSettings(std::string_view(buffer, n));
 }
 
 bool SaveWindowSettings(const std::string& path, const WindowSettings& settings) {
