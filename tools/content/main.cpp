@@ -33,7 +33,9 @@ int PrintMissions(const std::string& sources) {
   bool ok = content::BuildMissionRows(sources, rows, errors);
   for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   std::printf("%s", content::FormatMissionTable(rows).c_str());
-  return ok ? 0 : 1;
+  const std::vector<std::string> faults = content::CampaignRiseFaults(rows);
+  for (const std::string& f : faults) std::fprintf(stderr, "quarzel-content: %s\n", f.c_str());
+  return ok && faults.empty() ? 0 : 1;
 }
 
 int PrintWatch(const std::string& sources, const std::string& name) {
