@@ -1,8 +1,11 @@
-// Every mission of the pack makes the player deal with a guard on the way to its goal: loaded by the game,
-// with the game's own sight test, sight line and walking rule, no route reaches the goal unseen by the
-// guards and bosses (patrols can be let by, a guard cannot), nor one unseen by every enemy. The campaign
-// report of the content tool, which works from the sources with the same sight line and angles (the
-// shared world rules) and its own model of the sight test and walking rule, must agree.
+// Beyond the three gentle openers, every mission of the pack makes the player deal with a guard on the way
+// to its goal: loaded by the game, with the game's own sight test, sight line and walking rule, no route
+// reaches the goal unseen by the guards and bosses (patrols can be let by, a guard cannot), nor one unseen
+// by every enemy. The openers, open from the start to a player with a pistol and a knife, may leave a
+// careful player a way past their guards. The campaign report of the content tool, which works from the
+// sources with the same sight line and angles (the shared world rules) and its own model of the sight
+// test and walking rule, must agree, fight plan and difficulty included; and by that difficulty the
+// campaign rises a little at a time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,6 +96,9 @@ maprules::MissionLayout LayoutOfLevel(Level& l, LevelWorld& world) {
       TilePos t = c->Tile();
       w.post = {t.x, t.y};
       w.counts = !(m.goal == GOAL_KILL_TARGET && c.get() == l.target);
+      w.shoots = c->KindTag() != KIND_BOSS_KNIFE;
+      w.comes = !boss || hostage;
+      w.holdsHostage = boss && hostage;
     } else {
       std::vector<Point> walk;
       std::vector<Waypoint*> seen;
@@ -126,13 +132,22 @@ class MissionRoutes : public PackTest {
     if (IsSkipped()) return;
     game->gameSprites = std::make_unique<SpriteCache>(game->colours);
   }
+  // The content tool's report from the sources, made once for the tests here (it takes a while).
+  static const std::vector<content::MissionRow>& Rows() {
+    static const std::vector<content::MissionRow> rows = [] {
+      std::vector<content::MissionRow> out;
+      std::vector<std::string> errors;
+      EXPECT_TRUE(content::BuildMissionRows(QUARZEL_CONTENT_DIR, out, errors))
+          << (errors.empty() ? "" : errors[0]);
+      return out;
+    }();
+    return rows;
+  }
 };
 
-TEST_F(MissionRoutes, EveryGoalIsGuardedAndTheReportAgrees) {
-  std::vector<content::MissionRow> rows;
-  std::vector<std::string> errors;
-  ASSERT_TRUE(content::BuildMissionRows(QUARZEL_CONTENT_DIR, rows, errors))
-      << (errors.empty() ? "" : errors[0]);
+TEST_F(MissionRoutes, EveryGoalBeyondTheOpenersIsGuardedAndTheReportAgrees) {
+  const std::vector<content::MissionRow>& rows = Rows();
+  ASSERT_FALSE(rows.empty());
   std::vector<uint8_t> list;
   ASSERT_TRUE(files::ReadAll("menu\\maplist.dat", list));
   std::istringstream in(std::string(list.begin(), list.end()));
@@ -152,12 +167,21 @@ TEST_F(MissionRoutes, EveryGoalIsGuardedAndTheReportAgrees) {
     EXPECT_EQ(file, "maps\\" + row.name + ".map");
     EXPECT_EQ(r.hasGoalPlace, l.mission.goal != GOAL_ELIMINATE_ALL);
     EXPECT_EQ(r.hasGoalPlace, row.hasGoalPlace);
+    const maprules::FightPlan plan = maprules::PlanFights(world, layout, r);
+    EXPECT_EQ(row.planned, plan.found);
+    EXPECT_EQ(row.difficulty, plan.difficulty);
+    EXPECT_EQ(row.fights, plan.fights);
+    EXPECT_EQ(row.openFights, plan.openFights);
+    EXPECT_EQ(row.joiners, plan.joiners);
+    EXPECT_EQ(row.patrolsInTheWay, plan.patrolsInTheWay);
     if (!r.hasGoalPlace) continue;  // every enemy is the goal
-    EXPECT_FALSE(r.route.has_value())
-        << "a route of " << r.route->tiles << " tiles passes every enemy unseen";
-    EXPECT_FALSE(r.routePastPosts.has_value())
-        << "a route of " << r.routePastPosts->tiles << " tiles passes every guard unseen";
-    EXPECT_GE(r.guardsToDealWith, 1);
+    if (int(n) >= content::kOpeners) {
+      EXPECT_FALSE(r.route.has_value())
+          << "a route of " << r.route->tiles << " tiles passes every enemy unseen";
+      EXPECT_FALSE(r.routePastPosts.has_value())
+          << "a route of " << r.routePastPosts->tiles << " tiles passes every guard unseen";
+      EXPECT_GE(r.guardsToDealWith, 1);
+    }
     EXPECT_EQ(row.unseenRoute.has_value(), r.route.has_value());
     EXPECT_EQ(row.routePastPosts.has_value(), r.routePastPosts.has_value());
     EXPECT_EQ(row.guardsToDealWith, r.guardsToDealWith);
@@ -170,6 +194,12 @@ TEST_F(MissionRoutes, EveryGoalIsGuardedAndTheReportAgrees) {
             std::string::npos)
       << "content/README.md's table of missions is out of date; put in what `quarzel-content --missions` "
          "prints";
+}
+
+// By the report's difficulty, no mission is easier than the one before or more than a little harder, and
+// the openers have no open fight.
+TEST_F(MissionRoutes, TheCampaignRisesALittleAtATime) {
+  for (const std::string& fault : content::CampaignRiseFaults(Rows())) ADD_FAILURE() << fault;
 }
 
 // The report prices the campaign's loadouts with its own copy of the shop and of a new campaign.
