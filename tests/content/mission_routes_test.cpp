@@ -132,22 +132,18 @@ class MissionRoutes : public PackTest {
     if (IsSkipped()) return;
     game->gameSprites = std::make_unique<SpriteCache>(game->colours);
   }
-  // The content tool's report from the sources, made once for the tests here (it takes a while).
-  static const std::vector<content::MissionRow>& Rows() {
-    static const std::vector<content::MissionRow> rows = [] {
-      std::vector<content::MissionRow> out;
-      std::vector<std::string> errors;
-      EXPECT_TRUE(content::BuildMissionRows(QUARZEL_CONTENT_DIR, out, errors))
-          << (errors.empty() ? "" : errors[0]);
-      return out;
-    }();
-    return rows;
-  }
 };
 
-TEST_F(MissionRoutes, EveryGoalBeyondTheOpenersIsGuardedAndTheReportAgrees) {
-  const std::vector<content::MissionRow>& rows = Rows();
-  ASSERT_FALSE(rows.empty());
+// The report takes a while to make, so one test holds all that needs it.
+TEST_F(MissionRoutes, EveryGoalBeyondTheOpenersIsGuardedTheCampaignRisesAndTheReportAgrees) {
+  std::vector<content::MissionRow> rows;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(content::BuildMissionRows(QUARZEL_CONTENT_DIR, rows, errors))
+      << (errors.empty() ? "" : errors[0]);
+  // By the report's difficulty no mission is easier than the one before or more than a little harder, and
+  // the openers have no open fight.
+  for (const std::string& fault : content::CampaignRiseFaults(rows)) ADD_FAILURE() << fault;
+
   std::vector<uint8_t> list;
   ASSERT_TRUE(files::ReadAll("menu\\maplist.dat", list));
   std::istringstream in(std::string(list.begin(), list.end()));
@@ -194,12 +190,6 @@ TEST_F(MissionRoutes, EveryGoalBeyondTheOpenersIsGuardedAndTheReportAgrees) {
             std::string::npos)
       << "content/README.md's table of missions is out of date; put in what `quarzel-content --missions` "
          "prints";
-}
-
-// By the report's difficulty, no mission is easier than the one before or more than a little harder, and
-// the openers have no open fight.
-TEST_F(MissionRoutes, TheCampaignRisesALittleAtATime) {
-  for (const std::string& fault : content::CampaignRiseFaults(Rows())) ADD_FAILURE() << fault;
 }
 
 // The report prices the campaign's loadouts with its own copy of the shop and of a new campaign.
