@@ -1,7 +1,9 @@
-// What the enemies of a mission watch from their posts and along their patrols, and the shortest walking
-// route from the player start to the mission's goal that none of them can see. The campaign report uses it
-// to show that every mission makes the player deal with a guard or a patrol; the content check runs the
-// same search with the game's own sight test and walking rule.
+// What the enemies of a mission watch from their posts and along their patrols, the shortest walking route
+// from the player start to the mission's goal that none of them can see, and how a careful player deals
+// with the enemies in the way (the fight plan, which gives the mission its difficulty). The campaign
+// report uses it to show that the missions make the player deal with guards and patrols, and that the
+// campaign rises a little at a time; the content check runs the same search and plan with the game's own
+// sight test and walking rule.
 //
 // Header-only and free of the tool's other code. The search works over any `World` that answers:
 //   bool Walkable(Cell) const;
