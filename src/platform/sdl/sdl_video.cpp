@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/gamepad.h"
 #include "platform/sdl/keymap.h"
