@@ -40,17 +40,18 @@ std::vector<std::string> Split(const std::string& line) {
   return parts;
 }
 
-bool ParseInt(const std::string& text, long& out) {
+// 64 bits on every system (a long has 32 on Windows), so a script reads the same everywhere.
+bool ParseInt(const std::string& text, long long& out) {
   if (text.empty()) return false;
   char* end = nullptr;
-  out = std::strtol(text.c_str(), &end, 10);
+  out = std::strtoll(text.c_str(), &end, 10);
   return end && *end == 0;
 }
 
 }  // namespace
 
 int ParseVirtualKey(const std::string& text) {
-  long n;
+  long long n;
   if (ParseInt(text, n)) return (n >= 0 && n <= 0xFFFF) ? int(n) : -1;
   const std::string up = AsciiUpperCopy(text);
   if (up.size() == 1 && up[0] >= 'A' && up[0] <= 'Z') return up[0];
@@ -148,10 +149,10 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
       std::fprintf(stderr, "script line %zu: the game has already ended (exit code %d)\n", lineNo, gameCode);
       return gameCode;
     }
-    long n = 0;
+    long long n = 0;
     if (cmd == "wait") {
       if (words.size() != 2 || !ParseInt(words[1], n) || n < 0) return malformed("expected: wait FRAMES");
-      for (long f = 0; f < n && running; ++f) runFrame();
+      for (long long f = 0; f < n && running; ++f) runFrame();
     } else if (options.replaying && (cmd == "press" || cmd == "down" || cmd == "up" || cmd == "mouse" ||
                                      cmd == "click" || cmd == "wheel")) {
       return malformed("a demo plays: the keys and the mouse are its own");
@@ -162,7 +163,7 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
       if (cmd != "down") host->PushKeyUp(vk);
       drainEvents();
     } else if (cmd == "mouse") {
-      long x = 0, y = 0;
+      long long x = 0, y = 0;
       if (words.size() != 3 || !ParseInt(words[1], x) || !ParseInt(words[2], y) || x < -10000 || x > 10000 ||
           y < -10000 || y > 10000)
         return malformed("expected: mouse X Y");
@@ -192,7 +193,7 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
     } else if (cmd == "expect-mode") {
       if (words.size() != 2 || !ParseInt(words[1], n)) return malformed("expected: expect-mode N");
       if (game->gameMode != n) {
-        std::fprintf(stderr, "script line %zu: expected game mode %ld, the game is in mode %d\n", lineNo, n,
+        std::fprintf(stderr, "script line %zu: expected game mode %lld, the game is in mode %d\n", lineNo, n,
                      game->gameMode);
         return 3;
       }

@@ -28,8 +28,10 @@ std::string DefaultUserDir();
 // player in `why`, when it cannot be made; true when there is no user folder at all.
 bool PrepareUserDir(std::string& why);
 
-// A name is refused when it is empty, absolute (leading slash or backslash, a drive letter) or has a
-// ".." component.
+// A name is refused when it is empty, absolute (leading slash or backslash, a drive letter, \\?\), names a
+// stream (a:b), or has a ".." component, a component that ends in a dot or a blank, or one that Windows
+// keeps for a device (CON, NUL, COM1, LPT1, ... with any extension). The same names are refused on every
+// system, so a pack made on one works on the others.
 bool IsSafeName(std::string_view gameName);
 // True for the names that live in the user directory.
 bool IsUserFile(std::string_view gameName);

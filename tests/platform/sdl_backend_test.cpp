@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "fixtures/fixtures.h"
 #include "platform/files.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_util.h"
@@ -57,13 +58,13 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const std::string& value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
+    fixtures::SetEnv(name, value.c_str());
   }
   ~ScopedEnv() {
     if (old_) {
-      setenv(name_, old_->c_str(), 1);
+      fixtures::SetEnv(name_, old_->c_str());
     } else {
-      unsetenv(name_);
+      fixtures::UnsetEnv(name_);
     }
   }
   ScopedEnv(const ScopedEnv&) = delete;
@@ -307,6 +308,7 @@ TEST_F(SdlBackend, ToneComesOutOfTheDeviceAtItsPitch) {
 
   std::ifstream in(file, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();  // Windows removes no file that is still open
   std::filesystem::remove(file);
   ASSERT_GE(bytes.size(), wanted);
   std::vector<int16_t> out(bytes.size() / 2);

@@ -27,13 +27,13 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
+    fixtures::SetEnv(name, value);
   }
   ~ScopedEnv() {
     if (old_)
-      setenv(name_, old_->c_str(), 1);
+      fixtures::SetEnv(name_, old_->c_str());
     else
-      unsetenv(name_);
+      fixtures::UnsetEnv(name_);
   }
 
  private:
