@@ -1,8 +1,11 @@
-// Every mission of the pack makes the player deal with a guard on the way to its goal: loaded by the game,
-// with the game's own sight test, sight line and walking rule, no route reaches the goal unseen by the
-// guards and bosses (patrols can be let by, a guard cannot), nor one unseen by every enemy. The campaign
-// report of the content tool, which works from the sources with the same sight line and angles (the
-// shared world rules) and its own model of the sight test and walking rule, must agree.
+// Beyond the three gentle openers, every mission of the pack makes the player deal with a guard on the way
+// to its goal: loaded by the game, with the game's own sight test, sight line and walking rule, no route
+// reaches the goal unseen by the guards and bosses (patrols can be let by, a guard cannot), nor one unseen
+// by every enemy. The openers, open from the start to a player with a pistol and a knife, may leave a
+// careful player a way past their guards. The campaign report of the content tool, which works from the
+// sources with the same sight line and angles (the shared world rules) and its own model of the sight
+// test and walking rule, must agree, fight plan and difficulty included; and by that difficulty the
+// campaign rises a little at a time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,6 +96,9 @@ maprules::MissionLayout LayoutOfLevel(Level& l, LevelWorld& world) {
       TilePos t = c->Tile();
       w.post = {t.x, t.y};
       w.counts = !(m.goal == GOAL_KILL_TARGET && c.get() == l.target);
+      w.shoots = c->KindTag() != KIND_BOSS_KNIFE;
+      w.comes = !boss || hostage;
+      w.holdsHostage = boss && hostage;
     } else {
       std::vector<Point> walk;
       std::vector<Waypoint*> seen;
@@ -128,11 +134,16 @@ class MissionRoutes : public PackTest {
   }
 };
 
-TEST_F(MissionRoutes, EveryGoalIsGuardedAndTheReportAgrees) {
+// The report takes a while to make, so one test holds all that needs it.
+TEST_F(MissionRoutes, EveryGoalBeyondTheOpenersIsGuardedTheCampaignRisesAndTheReportAgrees) {
   std::vector<content::MissionRow> rows;
   std::vector<std::string> errors;
   ASSERT_TRUE(content::BuildMissionRows(QUARZEL_CONTENT_DIR, rows, errors))
       << (errors.empty() ? "" : errors[0]);
+  // By the report's difficulty no mission is easier than the one before or more than a little harder, and
+  // the openers have no open fight.
+  for (const std::string& fault : content::CampaignRiseFaults(rows)) ADD_FAILURE() << fault;
+
   std::vector<uint8_t> list;
   ASSERT_TRUE(files::ReadAll("menu\\maplist.dat", list));
   std::istringstream in(std::string(list.begin(), list.end()));
@@ -152,12 +163,21 @@ TEST_F(MissionRoutes, EveryGoalIsGuardedAndTheReportAgrees) {
     EXPECT_EQ(file, "maps\\" + row.name + ".map");
     EXPECT_EQ(r.hasGoalPlace, l.mission.goal != GOAL_ELIMINATE_ALL);
     EXPECT_EQ(r.hasGoalPlace, row.hasGoalPlace);
+    const maprules::FightPlan plan = maprules::PlanFights(world, layout, r);
+    EXPECT_EQ(row.planned, plan.found);
+    EXPECT_EQ(row.difficulty, plan.difficulty);
+    EXPECT_EQ(row.fights, plan.fights);
+    EXPECT_EQ(row.openFights, plan.openFights);
+    EXPECT_EQ(row.joiners, plan.joiners);
+    EXPECT_EQ(row.patrolsInTheWay, plan.patrolsInTheWay);
     if (!r.hasGoalPlace) continue;  // every enemy is the goal
-    EXPECT_FALSE(r.route.has_value())
-        << "a route of " << r.route->tiles << " tiles passes every enemy unseen";
-    EXPECT_FALSE(r.routePastPosts.has_value())
-        << "a route of " << r.routePastPosts->tiles << " tiles passes every guard unseen";
-    EXPECT_GE(r.guardsToDealWith, 1);
+    if (int(n) >= content::kOpeners) {
+      EXPECT_FALSE(r.route.has_value())
+          << "a route of " << r.route->tiles << " tiles passes every enemy unseen";
+      EXPECT_FALSE(r.routePastPosts.has_value())
+          << "a route of " << r.routePastPosts->tiles << " tiles passes every guard unseen";
+      EXPECT_GE(r.guardsToDealWith, 1);
+    }
     EXPECT_EQ(row.unseenRoute.has_value(), r.route.has_value());
     EXPECT_EQ(row.routePastPosts.has_value(), r.routePastPosts.has_value());
     EXPECT_EQ(row.guardsToDealWith, r.guardsToDealWith);

@@ -2,7 +2,8 @@
 // quarzel-content --icons DIR [--app-id ID]: writes the desktop icons into DIR/hicolor/.
 // The output is deterministic: two runs give identical bytes.
 // quarzel-content --missions [--content DIR]: prints the campaign table of content/README.md.
-// quarzel-content --watch NAME [--content DIR]: draws what the enemies of map NAME watch.
+// quarzel-content --watch NAME [--content DIR]: draws what the enemies of map NAME watch and says how a
+// careful player gets through it.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,7 +35,9 @@ int PrintMissions(const std::string& sources) {
   bool ok = content::BuildMissionRows(sources, rows, errors);
   for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   std::printf("%s", content::FormatMissionTable(rows).c_str());
-  return ok ? 0 : 1;
+  const std::vector<std::string> faults = content::CampaignRiseFaults(rows);
+  for (const std::string& f : faults) std::fprintf(stderr, "quarzel-content: %s\n", f.c_str());
+  return ok && faults.empty() ? 0 : 1;
 }
 
 int PrintWatch(const std::string& sources, const std::string& name) {
@@ -49,9 +52,23 @@ int PrintWatch(const std::string& sources, const std::string& name) {
   bool ok = content::CompileMapSource(path, std::string(text.begin(), text.end()), map, errors);
   for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   if (map.source.grid.tiles.empty() || map.source.goal < 0) return 1;
-  maprules::UnseenRouteResult r =
-      maprules::FindUnseenRoute(maprules::GridWorld{map.source.grid}, content::LayoutOf(map.source));
+  const maprules::MissionLayout layout = content::LayoutOf(map.source);
+  const maprules::UnseenRouteResult r =
+      maprules::FindUnseenRoute(maprules::GridWorld{map.source.grid}, layout);
   std::printf("%s", content::DrawWatch(map.source, r).c_str());
+  // The fight plan: where each enemy in it starts, in turn, "!" after an open fight.
+  const maprules::FightPlan plan = maprules::PlanFights(maprules::GridWorld{map.source.grid}, layout, r);
+  if (plan.found) {
+    std::printf("%s: difficulty %d: fights", name.c_str(), plan.difficulty);
+    for (size_t i = 0; i < plan.order.size(); ++i) {
+      const maprules::Point eye = layout.enemies[plan.order[i]].poses.front().eye;
+      const maprules::Cell at = maprules::CellOf(eye);
+      std::printf(" %d,%d%s", at.col, at.row, plan.open[i] ? "!" : "");
+    }
+    std::printf(", %d brought by open fights, %d patrols in the way\n", plan.joiners, plan.patrolsInTheWay);
+  } else {
+    std::printf("%s: no order of dealing with the guards opens the goal\n", name.c_str());
+  }
   const maprules::Cell start = map.source.start;
   if (map.source.grid.Inside(start) && r.seen[map.source.grid.IndexOf(start)] == maprules::kAllSamplesSeen)
     std::printf("%s: a patrol comes by where the player starts\n", name.c_str());

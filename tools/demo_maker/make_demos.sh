@@ -14,30 +14,40 @@ if [[ ! -x "$maker" || ! -d "$data" ]]; then
   exit 1
 fi
 
-# NAME | what the shop sells it by then | how the bot plays it (demo_maker options; the first line that
-# wins is kept)
+# NAME | what the shop sells it by then | how the bot plays it (demo_maker options). A mission may have
+# more than one line: they are tried in turn until one wins.
 missions=(
   "hafentor|pistol,pmag|--no-silencer --knife"
+  "hafentor|pistol,pmag|--no-silencer"
   "marktgasse|pistol,silencer,pmag*6|"
   "wasserstelle|pistol,silencer,pmag*17|"
-  "bahnhof|pistol,silencer,pmag*20|"
-  "fischmarkt|pistol,silencer,pmag*20,mg,mgmag*5|"
+  "fischmarkt|pistol,silencer,pmag*20|"
+  "bahnhof|pistol,silencer,pmag*20,mg,mgmag*5|"
   "funkstation|pistol,silencer,pmag*20,mg,mgmag*10|"
-  "werft|pistol,silencer,pmag*20,mg,mgmag*20|"
-  "botschaft|pistol,silencer,pmag*20,mg,mgmag*20|"
   "containerkai|pistol,silencer,pmag*20,mg,mgmag*20|"
-  "raffinerie|pistol,silencer,pmag*20,mg,mgmag*20|--targets 5 --minutes 20 --seeds 4"
+  "botschaft|pistol,silencer,pmag*20,mg,mgmag*20|"
   "wuestenfort|pistol,silencer,pmag*20,mg,mgmag*20|"
+  "werft|pistol,silencer,pmag*20,mg,mgmag*20|"
+  "raffinerie|pistol,silencer,pmag*20,mg,mgmag*20|--targets 5 --minutes 20 --seeds 4"
   "hauptquartier|pistol,silencer,pmag*20,mg,mgmag*20|--targets 6"
 )
 
-failed=0
+declare -A won=()
+names=()
 for entry in "${missions[@]}"; do
   IFS='|' read -r name loadout options <<<"$entry"
   if [[ $# -gt 0 && ! " $* " =~ " $name " ]]; then continue; fi
-  echo "== $name"
+  if [[ ! " ${names[*]} " =~ " $name " ]]; then names+=("$name"); fi
+  if [[ -n "${won[$name]:-}" ]]; then continue; fi
+  echo "== $name $options"
   # shellcheck disable=SC2086
-  if ! "$maker" --data "$data" --map "$name" --out "content/demos/$name.dem" --loadout "$loadout" $options; then
+  if "$maker" --data "$data" --map "$name" --out "content/demos/$name.dem" --loadout "$loadout" $options; then
+    won[$name]=1
+  fi
+done
+failed=0
+for name in "${names[@]}"; do
+  if [[ -z "${won[$name]:-}" ]]; then
     echo "make_demos.sh: no winning demo for $name" >&2
     failed=1
   fi

@@ -1,6 +1,7 @@
 // The campaign report: enemies, unseen routes and affordable loadouts per mission.
 #include "content/campaign/mission_report.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -146,6 +147,9 @@ maprules::MissionLayout LayoutOf(const MapSource& m) {
       w.poses.push_back({eye, facing});
       w.post = c.cell;
       w.counts = !(m.goal == GOAL_KILL_TARGET && c.cell == maprules::Cell{m.zone.left, m.zone.top});
+      w.shoots = c.kind != KIND_BOSS_KNIFE;
+      w.comes = !boss || hostage;
+      w.holdsHostage = boss && hostage;
     }
     out.enemies.push_back(std::move(w));
   }
@@ -188,11 +192,20 @@ bool BuildMissionRows(const std::string& sources, std::vector<MissionRow>& rows,
       else
         row.guards += 1;
     }
-    maprules::UnseenRouteResult r = maprules::FindUnseenRoute(maprules::GridWorld{m.grid}, LayoutOf(m));
+    const maprules::MissionLayout layout = LayoutOf(m);
+    const maprules::UnseenRouteResult r = maprules::FindUnseenRoute(maprules::GridWorld{m.grid}, layout);
     row.hasGoalPlace = r.hasGoalPlace;
     if (r.route) row.unseenRoute = r.route->tiles;
     if (r.routePastPosts) row.routePastPosts = r.routePastPosts->tiles;
     row.guardsToDealWith = r.guardsToDealWith;
+    const maprules::FightPlan plan = maprules::PlanFights(maprules::GridWorld{m.grid}, layout, r);
+    row.planned = plan.found;
+    row.difficulty = plan.difficulty;
+    row.fights = plan.fights;
+    row.openFights = plan.openFights;
+    row.joiners = plan.joiners;
+    row.patrolsInTheWay = plan.patrolsInTheWay;
+    row.watchedShare = plan.watchedShare;
     row.money = money;
     row.loadout = DescribeLoadout(AffordableLoadout(money));
     money += m.reward;
@@ -203,9 +216,10 @@ bool BuildMissionRows(const std::string& sources, std::vector<MissionRow>& rows,
 
 std::string FormatMissionTable(const std::vector<MissionRow>& rows) {
   std::string out =
-      "| # | mission | goal | reward | enemies | guards | patrols | unseen route | past the guards | guards "
-      "to "
-      "deal with | money by then | what it buys |\n|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+      "| # | mission | goal | reward | difficulty | enemies | guards | patrols | fights | open fights | "
+      "patrols "
+      "in the way | watched | unseen route | past the guards | guards to deal with | money by then | what it "
+      "buys |\n|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   int n = 0;
   for (const MissionRow& r : rows) {
     std::string dealWith = !r.hasGoalPlace ? "all"
@@ -216,12 +230,43 @@ std::string FormatMissionTable(const std::vector<MissionRow>& rows) {
       if (!r.hasGoalPlace) return "-";
       return tiles ? Fixed1(*tiles) + " tiles" : "none";
     };
+    auto planned = [&](const std::string& v) -> std::string { return r.planned ? v : "-"; };
+    std::string open = std::to_string(r.openFights);
+    if (r.joiners) open += " (+" + std::to_string(r.joiners) + ")";
+    std::string watched = "-";
+    if (r.planned && r.watchedShare) watched = std::to_string(int(std::lround(*r.watchedShare * 100))) + " %";
     out += "| " + std::to_string(++n) + " | " + r.name + " | " + r.goal + " | " + std::to_string(r.reward) +
-           " | " + std::to_string(r.enemies) + " | " + std::to_string(r.guards) + " | " +
-           std::to_string(r.patrols) + " | " + route(r.unseenRoute) + " | " + route(r.routePastPosts) +
-           " | " + dealWith + " | " + std::to_string(r.money) + " | " + r.loadout + " |\n";
+           " | " + planned(std::to_string(r.difficulty)) + " | " + std::to_string(r.enemies) + " | " +
+           std::to_string(r.guards) + " | " + std::to_string(r.patrols) + " | " +
+           planned(std::to_string(r.fights)) + " | " + planned(open) + " | " +
+           planned(r.hasGoalPlace ? std::to_string(r.patrolsInTheWay) : "-") + " | " + watched + " | " +
+           route(r.unseenRoute) + " | " + route(r.routePastPosts) + " | " + dealWith + " | " +
+           std::to_string(r.money) + " | " + r.loadout + " |\n";
   }
   return out;
+}
+
+std::vector<std::string> CampaignRiseFaults(const std::vector<MissionRow>& rows) {
+  std::vector<std::string> faults;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const MissionRow& r = rows[i];
+    if (!r.planned) {
+      faults.push_back(r.name + ": no order of dealing with the guards opens the goal");
+      continue;
+    }
+    if (int(i) < kOpeners && r.openFights > 0)
+      faults.push_back(r.name + ": open from the start, but has " + std::to_string(r.openFights) +
+                       (r.openFights == 1 ? " open fight" : " open fights"));
+    if (i == 0 || !rows[i - 1].planned) continue;
+    const int rise = r.difficulty - rows[i - 1].difficulty;
+    if (rise < 0)
+      faults.push_back(r.name + ": " + std::to_string(-rise) + (rise == -1 ? " point" : " points") +
+                       " easier than " + rows[i - 1].name + " before it");
+    if (rise > kMostRise)
+      faults.push_back(r.name + ": " + std::to_string(rise) + " points harder than " + rows[i - 1].name +
+                       " before it (at most " + std::to_string(kMostRise) + ")");
+  }
+  return faults;
 }
 
 std::string DrawWatch(const MapSource& m, const maprules::UnseenRouteResult& r) {

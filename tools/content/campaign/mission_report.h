@@ -1,5 +1,6 @@
-// The campaign at a glance: for each mission in the order the world map opens them, its enemies, the
-// shortest route to its goal that no enemy sees (if there is one) and what the campaign can afford by then.
+// The campaign at a glance: for each mission in the order the world map opens them, its difficulty (the
+// fight plan of a careful player), its enemies, the shortest route to its goal that no enemy sees (if
+// there is one) and what the campaign can afford by then.
 // `quarzel-content --missions` prints it as the table of content/README.md; `--watch NAME` draws one map
 // with what its enemies watch.
 #pragma once
@@ -58,9 +59,26 @@ struct MissionRow {
   std::optional<double> unseenRoute;     // tiles; seen by no enemy from its post or its patrol
   std::optional<double> routePastPosts;  // tiles; seen by no guard or boss (patrols let walk by)
   int guardsToDealWith = 0;              // see UnseenRouteResult
-  int money = 0;                         // before the mission, every earlier one won, nothing spent
+  // The fight plan (see maprules::FightPlan); `planned` false when there is none.
+  bool planned = false;
+  int difficulty = 0;
+  int fights = 0;
+  int openFights = 0;
+  int joiners = 0;
+  int patrolsInTheWay = 0;
+  std::optional<double> watchedShare;
+  int money = 0;  // before the mission, every earlier one won, nothing spent
   std::string loadout;
 };
+
+// A new campaign opens this many missions, the cheapest; each ended mission opens the next.
+constexpr int kOpeners = 3;
+// Each mission is at most this many points harder than the one before, and never easier.
+constexpr int kMostRise = 2;
+
+// How the campaign fails to rise gently: a mission without a fight plan, one that is easier than the one
+// before or more than kMostRise points harder, an opener with an open fight. "NAME: reason" each.
+std::vector<std::string> CampaignRiseFaults(const std::vector<MissionRow>& rows);
 
 // One row per mission of the list, in its order; false with "file:line: reason" errors when a map or the
 // list does not compile.
