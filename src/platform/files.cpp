@@ -14,6 +14,7 @@ namespace {
 std::string dataDir;
 std::string userDir;
 std::map<std::string, std::vector<uint8_t>> memoryFiles;
+WriteWatch writeWatch;
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -184,6 +185,14 @@ bool WriteAtomic(std::string_view name, const uint8_t* data, size_t size) {
   if (!WriteFileAt(target, data, size)) return false;
   memoryFiles.erase(MemoryKey(name));
   return true;
+}
+
+void SetWriteWatch(const WriteWatch& watch) {
+  writeWatch = watch;
+}
+
+const WriteWatch& CurrentWriteWatch() {
+  return writeWatch;
 }
 
 void PutMemoryFile(std::string_view name, std::vector<uint8_t> bytes) {

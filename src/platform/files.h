@@ -56,6 +56,18 @@ inline bool WriteAtomic(std::string_view gameName, const std::vector<uint8_t>& b
   return WriteAtomic(gameName, bytes.data(), bytes.size());
 }
 
+// For a backend that keeps the files somewhere besides the disk as well (the browser copies the user
+// folder into its own storage): `mayWrite` is asked before a file of `size` bytes is written at a real
+// path, and a false refuses the write, which then fails as on a full disk with the old file untouched;
+// `written` hears of every file written whole. Either may be null. WriteAtomic and WriteFileAt ask it on
+// the POSIX side, where the browser's files are; a Windows game has no use for it.
+struct WriteWatch {
+  bool (*mayWrite)(const std::string& path, size_t size) = nullptr;
+  void (*written)(const std::string& path) = nullptr;
+};
+void SetWriteWatch(const WriteWatch& watch);
+const WriteWatch& CurrentWriteWatch();
+
 // Files held in memory, found before anything on disk (tests build their fixtures this way).
 void PutMemoryFile(std::string_view gameName, std::vector<uint8_t> bytes);
 void ClearMemoryFiles();

@@ -90,6 +90,36 @@ TEST_F(FilesTest, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
   EXPECT_FALSE(files::WriteAtomic("..\\escape.sav", fixtures::Bytes("x")));
 }
 
+TEST_F(FilesTest, AWatchOfTheWritesHearsOfEveryWholeFileAndMayRefuseOne) {
+  static std::vector<std::pair<std::string, size_t>> asked;
+  static std::vector<std::string> written;
+  static size_t limit = 0;
+  asked.clear();
+  written.clear();
+  limit = 3;
+  files::SetWriteWatch({[](const std::string& path, size_t size) {
+                          asked.emplace_back(path, size);
+                          return size <= limit;
+                        },
+                        [](const std::string& path) { written.push_back(path); }});
+  const uint8_t bytes[4] = {1, 2, 3, 4};
+  EXPECT_TRUE(files::WriteAtomic("save\\quick.sav", bytes, 3));
+  const std::string quick = dir.File("user") + "/save/quick.sav";
+  EXPECT_EQ(written, std::vector<std::string>{quick});
+  // Refused: the write fails as on a full disk, the file keeps what it had and nobody hears of it.
+  EXPECT_FALSE(files::WriteAtomic("save\\quick.sav", bytes, 4));
+  EXPECT_FALSE(files::WriteFileAt(dir.File("shot.png"), bytes, 4));
+  files::SetWriteWatch({});
+  EXPECT_EQ(asked,
+            (std::vector<std::pair<std::string, size_t>>{{quick, 3}, {quick, 4}, {dir.File("shot.png"), 4}}));
+  EXPECT_EQ(written.size(), 1u);
+  std::vector<uint8_t> back;
+  ASSERT_TRUE(files::ReadAll("save\\quick.sav", back));
+  EXPECT_EQ(back, (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("shot.png")));
+  EXPECT_TRUE(files::WriteFileAt(dir.File("shot.png"), bytes, 4));  // without a watch, as always
+}
+
 TEST_F(FilesTest, ReadRefusesFilesAboveTheLimitAndMemoryFilesComeFirst) {
   WriteFile(dir.File("data/big.dat"), std::string(100, 'x'));
   std::vector<uint8_t> bytes;

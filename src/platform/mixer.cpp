@@ -1,11 +1,11 @@
-#include "platform/sdl/mixer.h"
+#include "platform/mixer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 
-namespace platform::sdl {
+namespace platform {
 
 namespace {
 
@@ -179,4 +179,4 @@ void MixVoices(std::span<MixVoice* const> voices, MixStream* stream, MixLevels l
   }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

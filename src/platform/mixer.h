@@ -1,7 +1,8 @@
-// The software mixer behind the SDL sound device: the wave format record of a sound buffer, one voice per
+// The software mixer behind the sound devices: the wave format record of a sound buffer, one voice per
 // buffer (its samples and its play state), the streamed voice of the music, and the sum of all of them,
 // scaled by the two volumes and limited softly, into the device's stereo 16-bit stream. Nothing here
-// knows about SDL or threads; the sound device calls it under its audio lock.
+// knows about a system or threads; a sound device that mixes on a thread of its own calls it under its
+// audio lock.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +14,7 @@
 
 #include "platform/platform.h"
 
-namespace platform::sdl {
+namespace platform {
 
 // The parts of a wave format record that decide how the bytes of a buffer are read.
 struct WaveFormat {
@@ -119,4 +120,4 @@ int16_t SoftLimit(float sample);
 void MixVoices(std::span<MixVoice* const> voices, MixStream* stream, MixLevels levels, int16_t* out,
                size_t frames, uint32_t deviceRate, std::vector<int32_t>& scratch);
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,5 +1,6 @@
-// The SDL backend's mixer: which wave formats it takes, how a buffer's own rate maps onto the device
-// rate, how looping and stopping move the play position, and how voices add up.
+// The sound devices' mixer: which wave formats it takes, how a buffer's own rate maps onto the device
+// rate, how looping and stopping move the play position, how voices add up under the two volumes and the
+// soft limit, and how the music stream is pulled.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sdl/mixer.h"
+#include "platform/mixer.h"
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 struct FormatFields {
@@ -63,7 +64,7 @@ std::vector<int32_t> MixLeft(MixVoice& voice, size_t frames, uint32_t deviceRate
   return left;
 }
 
-TEST(SdlMixerFormat, TakesPcmOf8Or16BitsMonoOrStereoAtAnyRate) {
+TEST(MixerFormat, TakesPcmOf8Or16BitsMonoOrStereoAtAnyRate) {
   const auto mono8 = FormatRecord({1, 1, 11025, 1, 8});
   auto f = ParseWaveFormat(mono8.data(), mono8.size());
   ASSERT_TRUE(f.has_value());
@@ -84,7 +85,7 @@ TEST(SdlMixerFormat, TakesPcmOf8Or16BitsMonoOrStereoAtAnyRate) {
   EXPECT_TRUE(ParseWaveFormat(odd.data(), odd.size()).has_value());
 }
 
-TEST(SdlMixerFormat, RefusesWhatItCannotPlay) {
+TEST(MixerFormat, RefusesWhatItCannotPlay) {
   struct Case {
     const char* what;
     FormatFields fields;
@@ -112,7 +113,7 @@ TEST(SdlMixerFormat, RefusesWhatItCannotPlay) {
   EXPECT_FALSE(ParseWaveFormat(nullptr, 18).has_value());
 }
 
-TEST(SdlMixerVoice, DecodesUnsigned8BitAndStereo16BitAndStartsSilent) {
+TEST(MixerVoice, DecodesUnsigned8BitAndStereo16BitAndStartsSilent) {
   auto mono8 = MixVoice::Create(Format(1, 44100, 8), 3);
   const uint8_t bytes[] = {0, 128, 255};
   std::memcpy(mono8->Data(), bytes, 3);
@@ -137,7 +138,7 @@ TEST(SdlMixerVoice, DecodesUnsigned8BitAndStereo16BitAndStartsSilent) {
   }
 }
 
-TEST(SdlMixerVoice, HalfRateBufferLastsTwiceAsManyFramesInterpolated) {
+TEST(MixerVoice, HalfRateBufferLastsTwiceAsManyFramesInterpolated) {
   auto voice = Voice16(1, 22050, {0, 1000, 2000, 4000});
   voice->Play(false);
   std::vector<int32_t> stereo(20, 0);
@@ -148,7 +149,7 @@ TEST(SdlMixerVoice, HalfRateBufferLastsTwiceAsManyFramesInterpolated) {
   EXPECT_FALSE(voice->Playing());
 }
 
-TEST(SdlMixerVoice, PlaysExactlyTheConvertedNumberOfFrames) {
+TEST(MixerVoice, PlaysExactlyTheConvertedNumberOfFrames) {
   struct Case {
     uint32_t rate;
     uint32_t frames;
@@ -174,7 +175,7 @@ TEST(SdlMixerVoice, PlaysExactlyTheConvertedNumberOfFrames) {
   }
 }
 
-TEST(SdlMixerVoice, LoopingBufferWrapsWithoutAGap) {
+TEST(MixerVoice, LoopingBufferWrapsWithoutAGap) {
   auto voice = Voice16(1, 44100, {100, 200, 300, 400});
   voice->Play(true);
   EXPECT_EQ(MixLeft(*voice, 10, 44100),
@@ -195,7 +196,7 @@ TEST(SdlMixerVoice, LoopingBufferWrapsWithoutAGap) {
   EXPECT_EQ(left, (std::vector<int32_t>{0, 3, 1, 4, 2, 0, 3}));
 }
 
-TEST(SdlMixerVoice, StopSetPositionAndReplay) {
+TEST(MixerVoice, StopSetPositionAndReplay) {
   auto voice = Voice16(1, 44100, {10, 20, 30, 40, 50, 60});
   voice->Play(false);
   EXPECT_EQ(MixLeft(*voice, 2, 44100), (std::vector<int32_t>{10, 20}));
@@ -227,7 +228,7 @@ TEST(SdlMixerVoice, StopSetPositionAndReplay) {
   EXPECT_FALSE(scrap->SetPosition(0));
 }
 
-TEST(SdlMixerVoices, SumScaledByTheEffectsVolumeAndLimitedSoftly) {
+TEST(MixerVoices, SumScaledByTheEffectsVolumeAndLimitedSoftly) {
   struct Case {
     const char* what;
     float effects;
@@ -257,7 +258,7 @@ TEST(SdlMixerVoices, SumScaledByTheEffectsVolumeAndLimitedSoftly) {
   }
 }
 
-TEST(SdlMixerVoices, SoftLimitPassesEverythingUpToTheKneeAndNeverReachesTheRails) {
+TEST(MixerVoices, SoftLimitPassesEverythingUpToTheKneeAndNeverReachesTheRails) {
   // Every sum up to the knee passes unchanged (a single sound peaks near -3 dBFS, 23197, and is bent by
   // a hair at most); above it the curve bends ever more, keeps the order of the sums and is odd.
   const int32_t knee = static_cast<int32_t>(kLimitKnee);
@@ -303,7 +304,7 @@ class RampStream : public SoundStream {
   size_t most_, length_, at_ = 0;
 };
 
-TEST(SdlMixerStream, PullsTheStreamAcrossReadsAndConvertsItsRate) {
+TEST(MixerStream, PullsTheStreamAcrossReadsAndConvertsItsRate) {
   // At its own rate the ramp comes through unchanged, across the mixer's chunks and short reads.
   for (size_t most : {size_t(1), size_t(7), size_t(512), size_t(100000)}) {
     MixStream stream(std::make_shared<RampStream>(most, 3000), 22050);
@@ -322,7 +323,7 @@ TEST(SdlMixerStream, PullsTheStreamAcrossReadsAndConvertsItsRate) {
   EXPECT_EQ(stereo, (std::vector<int32_t>{0, 0, 0, 0, 1, -1, 1, -1, 2, -2, 2, -2, 3, -3, 3, -3}));
 }
 
-TEST(SdlMixerStream, AnEndedStreamIsSilenceAndTheMusicVolumeScalesOnlyTheStream) {
+TEST(MixerStream, AnEndedStreamIsSilenceAndTheMusicVolumeScalesOnlyTheStream) {
   auto ramp = std::make_shared<RampStream>(512, 4);
   MixStream stream(ramp, 44100);
   auto voice = Voice16(1, 44100, std::vector<int16_t>(8, 1000));
@@ -340,4 +341,4 @@ TEST(SdlMixerStream, AnEndedStreamIsSilenceAndTheMusicVolumeScalesOnlyTheStream)
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform
