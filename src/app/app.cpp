@@ -25,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/virtual_keys.h"
 #include "sound/sound.h"
+#include "sound/sound_options.h"
 #include "weapons/weapon.h"
 
 namespace app {
@@ -295,6 +296,7 @@ bool Startup(platform::BackendFactory& backend, int& exitCode) {
     files::SetUserDir("");
   }
   game->options = ReadOptionsFile();
+  game->soundOptions = ReadSoundOptions();
   game->appActive = 1;
   BuildTrigTables();
   BuildRotationMaps();
@@ -315,6 +317,7 @@ bool Startup(platform::BackendFactory& backend, int& exitCode) {
   game->ownedSoundDevice = backend.SetupSound();
   game->soundDevice = game->ownedSoundDevice.get();
   game->soundCache = std::make_unique<SoundCache>(GameSoundSettings());
+  StartMusic();
   game->smallFont = std::make_unique<Font>();
   game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt", game->colours);
   game->tinyFont = std::make_unique<Font>();
@@ -369,6 +372,10 @@ void HandleEvent(const platform::Event& e) {
     case platform::EventType::MouseWheel:
       if (game->gameMode == MODE_MISSION && game->level && (game->options & OPTION_MOUSE))
         game->level->CycleWeapon(e.wheel);
+      if ((game->gameMode == MODE_MAIN_MENU || game->gameMode == MODE_MISSION_MENU ||
+           game->gameMode == MODE_WORLD_MAP_MENU) &&
+          game->menuScreen)
+        game->menuScreen->OnWheel(e.wheel);
       break;
     case platform::EventType::Close:
       Shutdown();
@@ -509,6 +516,7 @@ bool RunPass(int& exitCode) {
   }
   // Work done between frames is part of a demo, at its place among the input.
   if (acted) DemoIdleWork();
+  UpdateMusic();
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "gfx/font.h"
 #include "gfx/sprite_cache.h"
 #include "level/level.h"
+#include "sound/music.h"
 #include "sound/sound.h"
 
 GameGlobals* game = nullptr;

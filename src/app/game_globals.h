@@ -8,10 +8,12 @@
 
 #include "gfx/colour.h"
 #include "platform/platform.h"
+#include "sound/sound_options.h"
 
 class SpriteCache;
 class SoundCache;
 struct SoundSettings;
+class MusicPlayer;
 class Font;
 class Level;
 class Screen;
@@ -102,6 +104,10 @@ struct GameGlobals {
   ColourLayout colours;  // the display's pixel layout, handed to whatever packs or loads pictures
 
   std::unique_ptr<SoundCache> soundCache;
+  // The music, streamed to the sound device (which shares it while it plays).
+  std::shared_ptr<MusicPlayer> music;
+  // The volumes and the music switch, from "sound.cfg" in the user folder.
+  SoundOptions soundOptions;
   std::unique_ptr<SpriteCache> gameSprites;
   std::unique_ptr<SpriteCache> menuSprites;
   std::unique_ptr<Font> smallFont;

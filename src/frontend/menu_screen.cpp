@@ -19,6 +19,8 @@
 #include "level/level.h"
 #include "platform/files.h"
 #include "platform/virtual_keys.h"
+#include "sound/sound.h"
+#include "sound/sound_options.h"
 #include "util/ascii.h"
 
 namespace {
@@ -140,6 +142,14 @@ int32_t MenuActionFromWord(const std::string& word) {
   };
   for (const auto& [text, action] : kDifficultyWords)
     if (word == text) return action;
+  static const std::pair<const char*, int32_t> kSoundWords[] = {
+      {"ID_SOUNDMENU", ID_SOUNDMENU},
+      {"ID_EFFECTS", ID_EFFECTS_VOLUME},
+      {"ID_MUSICVOLUME", ID_MUSIC_VOLUME},
+      {"ID_MUSIC", ID_MUSIC},
+  };
+  for (const auto& [text, action] : kSoundWords)
+    if (word == text) return action;
   return ID_NONE;
 }
 
@@ -236,6 +246,9 @@ void MenuScreen::SyncToggles() {
     if (bit) item.state = (game->options & bit) ? 1 : 0;
     if (item.action == ID_DIFFICULTY)
       item.state = std::min(DifficultyStep(ShownDifficulty()), item.states - 1);
+    if (item.action == ID_EFFECTS_VOLUME) item.state = std::min(game->soundOptions.effects, item.states - 1);
+    if (item.action == ID_MUSIC_VOLUME) item.state = std::min(game->soundOptions.music, item.states - 1);
+    if (item.action == ID_MUSIC) item.state = game->soundOptions.musicOn ? 1 : 0;
     // The new-game menu offers the difficulty chosen last.
     if (NewGameDifficulty(item.action) == PreferredDifficulty(game->options)) selected = i;
   }
@@ -286,6 +299,10 @@ int MenuScreen::OnKey(int vk) {
     case VK_DOWN:
       if (itemCount > 0) selected = (selected + 1) % itemCount;
       break;
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (itemCount > 0) StepVolume(items[selected], vk == VK_LEFT ? -1 : 1);
+      break;
     default:
       break;
   }
@@ -300,9 +317,48 @@ int MenuScreen::OnMouse(int x, int y, int button) {
       continue;
     selected = i;
     if (button == platform::MOUSE_LEFT) Activate();
+    if (button == platform::MOUSE_RIGHT) StepVolume(items[i], -1);
     return 1;
   }
   return 1;
+}
+
+void MenuScreen::OnWheel(int steps) {
+  if (itemCount > 0 && steps != 0) StepVolume(items[selected], steps > 0 ? 1 : -1);
+}
+
+bool MenuScreen::StepVolume(MenuItem& item, int delta) {
+  if (item.action != ID_EFFECTS_VOLUME && item.action != ID_MUSIC_VOLUME) return false;
+  const int32_t next = std::clamp(item.state + delta, 0, item.states - 1);
+  if (next == item.state) return true;
+  item.state = next;
+  ApplySoundItem(item);
+  return true;
+}
+
+void MenuScreen::ApplySoundItem(const MenuItem& item) {
+  SoundOptions& o = game->soundOptions;
+  switch (item.action) {
+    case ID_EFFECTS_VOLUME:
+      o.effects = std::clamp(item.state, 0, SoundOptions::kMaxVolume);
+      break;
+    case ID_MUSIC_VOLUME:
+      o.music = std::clamp(item.state, 0, SoundOptions::kMaxVolume);
+      break;
+    case ID_MUSIC:
+      o.musicOn = item.state != 0;
+      break;
+    default:
+      return;
+  }
+  // As with the options word: on disk at once; a write that fails keeps the settings of the running game.
+  WriteSoundOptions(o);
+  app::ApplySoundOptions();
+  // The effects' new level is heard at once, on a beep of the interface.
+  if (item.action == ID_EFFECTS_VOLUME && game->soundCache) {
+    if (Sound* beep = game->soundCache->Get(std::string("sound\\beep.wav"), SOUND_GROUP_INTERFACE))
+      beep->Play(0);
+  }
 }
 
 void MenuScreen::Activate() {
@@ -377,6 +433,16 @@ void MenuScreen::Activate() {
       break;
     case ID_DIFFICULTY:
       ChooseDifficulty(DifficultyAtStep(item.state));
+      break;
+    case ID_SOUNDMENU:
+      CopyName(game->pendingMenuScript, 64, "menu\\sound.mnu");
+      // Escape and its item "back" lead to whichever options menu opened it.
+      CopyName(game->pendingMenuParent, 64, scriptName);
+      break;
+    case ID_EFFECTS_VOLUME:
+    case ID_MUSIC_VOLUME:
+    case ID_MUSIC:
+      ApplySoundItem(item);
       break;
     case ID_NEWGAMEMENU:
       CopyName(game->pendingMenuScript, 64, "menu\\newgame.mnu");

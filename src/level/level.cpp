@@ -218,6 +218,7 @@ bool Level::Load(const char* path) {
   if (!ParseMap(bytes, map)) return false;
   auto newTileSet = std::make_unique<TileSet>(game->colours);
   if (!LoadTileSet(map.tileSet, *newTileSet)) return false;
+  newTileSet->name = map.tileSet;
 
   Clear();
   result = RESULT_RUNNING;

@@ -37,14 +37,21 @@ std::vector<std::string> PackFiles() {
 constexpr char kTour[] = R"(wait 10
 press SPACE
 wait 5
-# Options: sound off and on again, back.
+# Options: the sound menu, sound off and on again, the effects down and up, back twice.
 press DOWN
 press DOWN
 press ENTER
 wait 3
 press ENTER
+wait 3
 press ENTER
+press ENTER
+press DOWN
+press LEFT
+press RIGHT
 wait 2
+press ESC
+wait 3
 press ESC
 wait 3
 # The credits for a while.

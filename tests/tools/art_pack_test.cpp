@@ -304,8 +304,13 @@ TEST_F(ArtPackFiles, MenuScriptsNameOnlyPicturesOfThePack) {
         SprImage pic = Read(name);
         EXPECT_EQ(pic.frames, states) << file << ": " << name << " needs one frame per state";
         bool toggle = action == "ID_SOUND" || action == "ID_AUTOQUICK" || action == "ID_SHADOWS" ||
-                      action == "ID_MOUSE";
-        EXPECT_EQ(states, toggle ? 2 : action == "ID_DIFFICULTY" ? 3 : 1) << file << ": " << action;
+                      action == "ID_MOUSE" || action == "ID_MUSIC";
+        const bool volume = action == "ID_EFFECTS" || action == "ID_MUSICVOLUME";  // steps 0..10
+        EXPECT_EQ(states, toggle                      ? 2
+                          : action == "ID_DIFFICULTY" ? 3
+                          : volume                    ? 11
+                                                      : 1)
+            << file << ": " << action;
         // On the screen as the game places it (centred on its line, left at the canvas x): whole, and
         // its letters clear of the item above (captioned items are taller than the spacing).
         const int top = canvasY + spacing * items - pic.height / 2;
@@ -329,7 +334,7 @@ TEST_F(ArtPackFiles, MenuScriptsNameOnlyPicturesOfThePack) {
     // a last line that is a comment keeps a reader that handles the final line twice from doubling an item
     EXPECT_EQ(last.substr(last.find_first_not_of(" \t"), 1), ";") << file;
   }
-  EXPECT_EQ(scripts, 8);
+  EXPECT_EQ(scripts, 9);  // with the sound menu
 }
 
 }  // namespace

@@ -155,6 +155,56 @@ SprImage CaptionedFrames(FontFace& face, FontFace& small, const std::vector<std:
   return ToSpr(frames);
 }
 
+// Every label of the sound menu that the player reads, in one table: the menu's heading, the options'
+// item that opens it, the switches' frames (off, on), and the volume items' words, drawn with each step
+// 0..10 behind them and a bar of ten segments filled up to the step.
+struct SoundMenuLabels {
+  const char* heading;
+  const char* opener;
+  const char* effectsOff;
+  const char* effectsOn;
+  const char* musicOff;
+  const char* musicOn;
+  const char* effectsVolume;
+  const char* musicVolume;
+};
+constexpr SoundMenuLabels kSoundMenuLabels = {
+    "TON & MUSIK", "TON & MUSIK", "SOUND: AUS", "SOUND: AN",
+    "MUSIK: AUS",  "MUSIK: AN",   "EFFEKTE: ",  "MUSIK: ",
+};
+
+// A volume item: the label with its step, then ten segments, those up to the step lit.
+SprImage VolumeFrames(FontFace& face, const std::string& word, int px) {
+  face.SetPixelSize(px);
+  std::vector<Canvas> labels;
+  int textW = 0, h = 0;
+  for (int step = 0; step <= 10; ++step) {
+    labels.push_back(StyleLabel(RenderLine(face, word + std::to_string(step), 1, true).mask, ItemStyle()));
+    textW = std::max(textW, labels.back().W());
+    h = std::max(h, labels.back().H());
+  }
+  const int segW = 8, segH = 14, gap = 3, barX = textW + 10;
+  const int w = barX + 10 * (segW + gap);
+  std::vector<Canvas> frames;
+  for (int step = 0; step <= 10; ++step) {
+    Canvas c(w, h);
+    c.Blit(labels[step], 0, (h - labels[step].H()) / 2);
+    const int y = (h - segH) / 2;
+    for (int i = 0; i < 10; ++i) {
+      const int x = barX + i * (segW + gap);
+      // dark rim around every segment, the lit ones in the labels' gold, the others a dim slot
+      c.Fill(Rect(float(x), float(y), float(segW), float(segH)), Hex(0x1C1004));
+      if (i < step)
+        c.FillFn(Rect(float(x + 1), float(y + 1), float(segW - 2), float(segH - 2)),
+                 [&](float, float yy) { return Mix(Hex(0xFFF4C8), Hex(0xD8A848), (yy - y) / float(segH)); });
+      else
+        c.Fill(Rect(float(x + 1), float(y + 1), float(segW - 2), float(segH - 2)), Hex(0x3A3020));
+    }
+    frames.push_back(std::move(c));
+  }
+  return ToSpr(frames);
+}
+
 // The menu selector: a chevron pointing at the item, pulsing in size and glow.
 SprImage Selector() {
   const int W = 40, H = 30, N = 8;
@@ -271,7 +321,6 @@ bool WriteMenus(Pack& pack, const std::string& sources) {
         "CK"}},
       {"menu\\i_yes.spr", {"JA"}},
       {"menu\\i_no.spr", {"NEIN"}},
-      {"menu\\i_sound.spr", {"SOUND: AUS", "SOUND: AN"}},
       {"menu\\i_autoquick.spr", {"AUTO-QUICKSAVE: AUS", "AUTO-QUICKSAVE: AN"}},
       {"menu\\i_shadows.spr", {"SCHATTEN: AUS", "SCHATTEN: AN"}},
       {"menu\\i_mouse.spr", {"MAUSSTEUERUNG: AUS", "MAUSSTEUERUNG: AN"}},
@@ -297,6 +346,17 @@ bool WriteMenus(Pack& pack, const std::string& sources) {
   // the items start at x 230: 406 pixels leave a margin at the right edge
   for (const auto& [name, parts] : captioned)
     ok = pack.WriteSpr(name, CaptionedFrames(bold, cond, parts.first, {parts.second}, px, 406)) && ok;
+  // the sound menu: its heading, the options' item that opens it, its switches and its volumes
+  const SoundMenuLabels& sl = kSoundMenuLabels;
+  ok =
+      pack.WriteSpr("menu\\deco_sound.spr", ToSpr(MetalTextFit(bold, sl.heading, 56, 420, 90, heading, 1))) &&
+      ok;
+  ok = pack.WriteSpr("menu\\i_soundmenu.spr", LabelFrames(bold, {sl.opener}, px)) && ok;
+  ok = pack.WriteSpr("menu\\i_sound.spr", LabelFrames(bold, {sl.effectsOff, sl.effectsOn}, px)) && ok;
+  ok = pack.WriteSpr("menu\\i_music.spr", LabelFrames(bold, {sl.musicOff, sl.musicOn}, px)) && ok;
+  ok = pack.WriteSpr("menu\\i_effects.spr", VolumeFrames(bold, sl.effectsVolume, px)) && ok;
+  ok = pack.WriteSpr("menu\\i_musicvol.spr", VolumeFrames(bold, sl.musicVolume, px)) && ok;
+
   ok = pack.WriteSpr("menu\\deco_difficulty.spr",
                      ToSpr(MetalTextFit(bold, "SCHWIERIGKEIT", 56, 420, 90, heading, 1))) &&
        ok;
