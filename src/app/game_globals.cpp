@@ -12,6 +12,7 @@
 #include "gfx/sprite_cache.h"
 #include "level/level.h"
 #include "sound/sound.h"
+#include "util/text_catalogue.h"
 
 GameGlobals* game = nullptr;
 
@@ -41,6 +42,7 @@ GameGlobals::~GameGlobals() {
   titleScreen.reset();
   smallFont.reset();
   tinyFont.reset();
+  for (auto& c : catalogues) c.reset();
   gameSprites.reset();
   menuSprites.reset();
   soundCache.reset();

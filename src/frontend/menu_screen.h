@@ -38,6 +38,9 @@ enum MenuAction : int32_t {
   ID_NEWGAME_EASY = 22,
   ID_NEWGAME_NORMAL = 23,
   ID_NEWGAME_HARD = 24,
+
+  // "sprache: deutsch / english": a two-state item of the options menus (frame 0 deutsch, 1 english).
+  ID_LANGUAGE = 30,
 };
 
 struct MenuItem {
@@ -87,6 +90,8 @@ class MenuScreen : public Screen {
   void ParseLine(const std::string& line);
   void Activate();
   void SyncToggles();
+  // Loads the script's pictures again in the language now shown, keeping the selection and the way back.
+  void ShowLanguage();
   // "mission neu beginnen" over a running mission.
   void RestartMission();
   // Starts a campaign at the difficulty the options word remembers.
