@@ -7,9 +7,12 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "app/app.h"
+#include "app/demo.h"
+#include "app/demo_session.h"
 #include "app/language.h"
 #include "app/script_runner.h"
 #include "entities/player.h"
@@ -270,6 +273,39 @@ TEST_F(EnglishPack, EveryScreenInEnglishDiffersFromTheGermanOnlyWhereItsTextsSta
     else
       EXPECT_GT(differ, 100) << "the screen shows no English";
   }
+}
+
+// The language changes what the player reads, never how the game plays: a winning demo shown in English
+// (as the title shows its demos to an English player) comes to the same state as in German.
+TEST_F(EnglishPack, AWinningDemoPlaysTheSameInEnglish) {
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(files::ReadAll("demos\\marktgasse.dem", bytes));
+  std::string error;
+  std::optional<demo::Demo> parsed = demo::Parse(bytes, app::GameVersion(), error);
+  ASSERT_TRUE(parsed.has_value()) << error;
+  const size_t frames = parsed->frames.size();
+  std::map<Language, std::string> states;
+  for (Language l : {LANGUAGE_DEUTSCH, LANGUAGE_ENGLISH}) {
+    files::SetUserDir(dir.File(std::string("user-") + LanguageName(l)));
+    ScriptOptions o;
+    o.afterStartup = [&] {
+      game->options = WithLanguage(game->options, l);
+      std::string why;
+      return app::StartReplay(*parsed, app::ReplayMode::ATTRACT, why);
+    };
+    const std::string json = dir.File(std::string("state-") + LanguageName(l) + ".json");
+    ASSERT_EQ(RunScript({"wait " + std::to_string(frames - 2), "dump " + json}, o), 0);
+    std::vector<uint8_t> dumped;
+    ASSERT_TRUE(files::ReadFileAt(json, dumped));
+    states[l].assign(dumped.begin(), dumped.end());
+  }
+  EXPECT_NE(states[LANGUAGE_ENGLISH].find("your target is dead"), std::string::npos);
+  // Apart from the words on the screen and the options word that holds the language, all is the same.
+  const std::regex words("\"options\":[0-9]+|\"messages\":\\[[^\\]]*\\]|\"messageBox\":(null|\"[^\"]*\")");
+  const std::string de = std::regex_replace(states[LANGUAGE_DEUTSCH], words, "");
+  const std::string en = std::regex_replace(states[LANGUAGE_ENGLISH], words, "");
+  EXPECT_NE(de.find("\"result\":2"), std::string::npos) << de;
+  EXPECT_EQ(de, en);
 }
 
 }  // namespace
