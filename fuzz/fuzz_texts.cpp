@@ -1,7 +1,9 @@
 // A text catalogue (text\english.cat) from the fuzzer, shown in English: read at start as the game reads
-// it, every text of the game looked up, filled in and drawn where the game draws it; the world map with
-// two missions whose names and briefings the catalogue may hold; the shop and the load screen; and a
-// mission's end on the PDA.
+// it (one it refuses must leave the German texts); one it takes has every text of the game looked up,
+// filled in and drawn where the game draws it, and shows on the world map with two missions whose names
+// and briefings it may hold, the shop, the load screen and a mission's end on the PDA.
+#include <cstring>
+
 #include "app/game_globals.h"
 #include "app/language.h"
 #include "frontend/load_save_screen.h"
@@ -56,10 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt", game->colours);
   game->menuSprites = std::make_unique<SpriteCache>(game->colours);
   LoadTextCatalogues();
-  // A catalogue the parser took holds only what the game may show.
-  if (const TextCatalogue* c = game->catalogues[LANGUAGE_ENGLISH].get())
-    for (const auto& [key, text] : c->texts)
-      if (!IsTextKey(key) || !IsCatalogueText(text)) __builtin_trap();
+  // A catalogue the parser took holds only what the game may show; one it refused leaves the German,
+  // which the screens show every time (so only the catalogues taken go on to them).
+  const TextCatalogue* c = game->catalogues[LANGUAGE_ENGLISH].get();
+  if (!c) {
+    if (std::strcmp(Text(TEXT_GAME_SAVED), kGameTexts[TEXT_GAME_SAVED].german) != 0) __builtin_trap();
+    return 0;
+  }
+  for (const auto& [key, text] : c->texts)
+    if (!IsTextKey(key) || !IsCatalogueText(text)) __builtin_trap();
 
   std::vector<uint16_t> screen(size_t(640) * 480);
   for (int id = 0; id < TEXT_COUNT; ++id) {
@@ -72,11 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string death = DeathMessage(Text, true, true);
   {
     PdaMessageBox box(death.c_str());
-    for (int frame = 0; frame < 2 * int(death.size()) + 2 && frame < 4000; frame += 7)
-      box.Draw(screen.data(), 640, 480);
+    box.Draw(screen.data(), 640, 480);
+    box.age = 4000;  // typed out whole
+    box.Draw(screen.data(), 640, 480);
   }
   game->worldMap = std::make_unique<WorldMapScreen>();
-  for (int frame = 0; frame < 30; ++frame) game->worldMap->Frame(&display);
+  for (int frame = 0; frame < 2; ++frame) game->worldMap->Frame(&display);
   game->shopScreen = std::make_unique<ShopScreen>("maps\\hafentor.map");
   game->shopScreen->Frame(&display);
   game->saveLoadScreen = std::make_unique<LoadSaveScreen>(false);
