@@ -10,6 +10,7 @@
 
 #include "app/demo_session.h"
 #include "app/game_globals.h"
+#include "app/language.h"
 #include "app/screenshot.h"
 #include "entities/player.h"
 #include "frontend/credits_screen.h"
@@ -186,6 +187,7 @@ uint32_t ReadOptionsFile() {
 }
 
 bool WriteOptionsFile(uint32_t options) {
+  options = OptionsToKeep(options);  // a language given for this run only is not kept
   uint8_t bytes[4] = {uint8_t(options), uint8_t(options >> 8), uint8_t(options >> 16),
                       uint8_t(options >> 24)};
   return files::WriteAtomic("menu\\options.dat", bytes, 4);
@@ -297,6 +299,7 @@ bool Startup(platform::BackendFactory& backend, int& exitCode) {
   }
   game->options = ReadOptionsFile();
   game->soundOptions = ReadSoundOptions();
+  ApplyRunLanguage();
   game->appActive = 1;
   BuildTrigTables();
   BuildRotationMaps();
@@ -322,6 +325,7 @@ bool Startup(platform::BackendFactory& backend, int& exitCode) {
   game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt", game->colours);
   game->tinyFont = std::make_unique<Font>();
   game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt", game->colours);
+  LoadTextCatalogues();
   nextFrameTime = 0;
   waited = true;
   framesRun = 0;

@@ -13,6 +13,7 @@
 #include "level/level.h"
 #include "sound/music.h"
 #include "sound/sound.h"
+#include "util/text_catalogue.h"
 
 GameGlobals* game = nullptr;
 
@@ -42,6 +43,7 @@ GameGlobals::~GameGlobals() {
   titleScreen.reset();
   smallFont.reset();
   tinyFont.reset();
+  for (auto& c : catalogues) c.reset();
   gameSprites.reset();
   menuSprites.reset();
   soundCache.reset();

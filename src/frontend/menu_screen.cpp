@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "app/game_globals.h"
+#include "app/language.h"
 #include "entities/difficulty.h"
 #include "entities/player.h"
 #include "frontend/credits_screen.h"
@@ -121,11 +122,6 @@ int32_t NewGameDifficulty(int32_t action) {
   }
 }
 
-Sprite* MenuSprite(const std::string& name) {
-  if (!game->menuSprites) return nullptr;
-  return game->menuSprites->Get(name);
-}
-
 }  // namespace
 
 int32_t MenuActionFromWord(const std::string& word) {
@@ -150,6 +146,7 @@ int32_t MenuActionFromWord(const std::string& word) {
   };
   for (const auto& [text, action] : kSoundWords)
     if (word == text) return action;
+  if (word == "ID_LANGUAGE") return ID_LANGUAGE;
   return ID_NONE;
 }
 
@@ -207,7 +204,7 @@ void MenuScreen::ParseLine(const std::string& raw) {
     if (!in.Word(keyword) || !in.Word(a) || !in.Word(b) || !in.Int(n1)) return;
     if (itemCount >= kMaxItems) return;  // a script holds at most eight items; more are ignored
     MenuItem& item = items[itemCount];
-    item.sprite = MenuSprite(a);
+    item.sprite = MenuPicture(a);
     item.centreY = canvasY + itemSpacing * itemCount;
     item.top = item.centreY - (item.sprite ? item.sprite->height / 2 : 0);
     item.left = canvasX;
@@ -217,12 +214,12 @@ void MenuScreen::ParseLine(const std::string& raw) {
     ++itemCount;
   } else if (startsWith("SPRITE")) {
     if (!in.Word(keyword) || !in.Word(a) || !in.Int(n1) || !in.Int(n2)) return;
-    decoration = MenuSprite(a);
+    decoration = MenuPicture(a);
     decorationX = Place(n1);
     decorationY = Place(n2);
   } else if (startsWith("SELECTOR")) {
     if (!in.Word(keyword) || !in.Word(a) || !in.Int(n1) || !in.Int(n2)) return;
-    selector = MenuSprite(a);
+    selector = MenuPicture(a);
     selectorX = Place(n1);
     selectorDelay = n2;
   } else if (startsWith("ITEMCANVAS")) {
@@ -232,7 +229,7 @@ void MenuScreen::ParseLine(const std::string& raw) {
     itemSpacing = Place(n3);
   } else if (startsWith("BACKGROUND")) {
     if (!in.Word(keyword) || !in.Word(a)) return;
-    background = MenuSprite(a);
+    background = MenuPicture(a);
   } else if (startsWith("PARENTMENU")) {
     if (!in.Word(keyword) || !in.Word(a)) return;
     CopyName(parentScript, sizeof(parentScript), a.c_str());
@@ -249,6 +246,7 @@ void MenuScreen::SyncToggles() {
     if (item.action == ID_EFFECTS_VOLUME) item.state = std::min(game->soundOptions.effects, item.states - 1);
     if (item.action == ID_MUSIC_VOLUME) item.state = std::min(game->soundOptions.music, item.states - 1);
     if (item.action == ID_MUSIC) item.state = game->soundOptions.musicOn ? 1 : 0;
+    if (item.action == ID_LANGUAGE) item.state = std::min(int32_t(CurrentLanguage()), item.states - 1);
     // The new-game menu offers the difficulty chosen last.
     if (NewGameDifficulty(item.action) == PreferredDifficulty(game->options)) selected = i;
   }
@@ -443,6 +441,9 @@ void MenuScreen::Activate() {
     case ID_MUSIC_VOLUME:
     case ID_MUSIC:
       ApplySoundItem(item);
+    case ID_LANGUAGE:
+      ChooseLanguage(Language(std::min(item.state, kLanguageCount - 1)));
+      ShowLanguage();
       break;
     case ID_NEWGAMEMENU:
       CopyName(game->pendingMenuScript, 64, "menu\\newgame.mnu");
@@ -459,11 +460,23 @@ void MenuScreen::Activate() {
   }
 }
 
+void MenuScreen::ShowLanguage() {
+  char parent[sizeof parentScript], script[sizeof scriptName];
+  std::memcpy(parent, parentScript, sizeof parent);
+  std::memcpy(script, scriptName, sizeof script);
+  const int32_t keep = selected;
+  const int32_t frames = frameCounter;
+  LoadScript(script);
+  std::memcpy(parentScript, parent, sizeof parent);
+  selected = keep < itemCount ? keep : 0;
+  frameCounter = frames;
+}
+
 void MenuScreen::RestartMission() {
   // Only over a running mission; the mission shows again either way, and says so when its start save
   // could not be loaded.
   if (game->gameMode != MODE_MISSION_MENU || !game->level) return;
-  if (!game->level->RestartMission()) game->level->AddMessage("konnte nicht laden");
+  if (!game->level->RestartMission()) game->level->AddMessage(Text(TEXT_LOAD_FAILED));
   game->menuSprites.reset();
   game->gameMode = MODE_MISSION;
 }

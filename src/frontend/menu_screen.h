@@ -45,6 +45,8 @@ enum MenuAction : int32_t {
   ID_EFFECTS_VOLUME = 31,
   ID_MUSIC_VOLUME = 32,
   ID_MUSIC = 33,
+  // "sprache: deutsch / english": a two-state item of the options menus (frame 0 deutsch, 1 english).
+  ID_LANGUAGE = 40,
 };
 
 struct MenuItem {
@@ -101,6 +103,8 @@ class MenuScreen : public Screen {
   bool StepVolume(MenuItem& item, int delta);
   // Takes a sound item's new state into the sound settings, keeps them on disk and makes them heard.
   void ApplySoundItem(const MenuItem& item);
+  // Loads the script's pictures again in the language now shown, keeping the selection and the way back.
+  void ShowLanguage();
   // "mission neu beginnen" over a running mission.
   void RestartMission();
   // Starts a campaign at the difficulty the options word remembers.
