@@ -441,6 +441,7 @@ void MenuScreen::Activate() {
     case ID_MUSIC_VOLUME:
     case ID_MUSIC:
       ApplySoundItem(item);
+      break;
     case ID_LANGUAGE:
       ChooseLanguage(Language(std::min(item.state, kLanguageCount - 1)));
       ShowLanguage();
