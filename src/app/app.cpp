@@ -8,10 +8,12 @@
 #include <system_error>
 #include <vector>
 
+#include "app/controls.h"
 #include "app/demo_session.h"
 #include "app/game_globals.h"
 #include "app/screenshot.h"
 #include "entities/player.h"
+#include "frontend/controls_screen.h"
 #include "frontend/credits_screen.h"
 #include "frontend/load_save_screen.h"
 #include "frontend/menu_screen.h"
@@ -87,6 +89,8 @@ Screen* CurrentScreen() {
       return game->creditsScreen.get();
     case MODE_TITLE:
       return game->titleScreen.get();
+    case MODE_CONTROLS:
+      return game->controlsScreen.get();
     default:
       return nullptr;
   }
@@ -140,6 +144,17 @@ uint64_t FramesRun() {
   return framesRun;
 }
 
+bool MissionKeysTranslated() {
+  // Typed into the console, a key is the letter on it; the message that ends a mission names its keys
+  // (Enter, N, F7) and means them.
+  return game->gameMode == MODE_MISSION && game->level && !game->level->consoleOpen &&
+         !game->level->HasMessageBox();
+}
+
+bool AltStateApplies() {
+  return !MissionKeysTranslated() || MissionKey(game->controls, VK_MENU) == VK_MENU;
+}
+
 int64_t GameCalendarSeconds() {
   return calendarBase + int64_t((framesRun - calendarFrame) * 30 / 1000);
 }
@@ -156,10 +171,12 @@ void ResetGameState() {
   game->saveLoadScreen.reset();
   game->creditsScreen.reset();
   game->titleScreen.reset();
+  game->controlsScreen.reset();
   game->menuScreen.reset();
   game->gameSprites = std::make_unique<SpriteCache>(game->colours);
   game->menuSprites = std::make_unique<SpriteCache>(game->colours);
   std::memset(game->keyDown, 0, sizeof(game->keyDown));
+  game->keyTranslator.Reset();
   game->mouseX = game->mouseY = 0;
   game->mouseButtons = 0;
   game->mouseSeen = 0;
@@ -295,6 +312,7 @@ bool Startup(platform::BackendFactory& backend, int& exitCode) {
     files::SetUserDir("");
   }
   game->options = ReadOptionsFile();
+  game->controls = ReadControlsFile();
   game->appActive = 1;
   BuildTrigTables();
   BuildRotationMaps();
@@ -344,7 +362,8 @@ void HandleEvent(const platform::Event& e) {
     case platform::EventType::Activate:
       game->appActive = e.active ? 1 : 0;
       // A replay takes the Alt key's state from the demo, not from the keyboard.
-      if (e.active && !Replaying()) game->keyDown[VK_MENU] = game->host->AltDown() ? 1 : 0;
+      if (e.active && !Replaying() && AltStateApplies())
+        game->keyDown[VK_MENU] = game->host->AltDown() ? 1 : 0;
       break;
     case platform::EventType::MouseMove:
       game->mouseX = e.x;
@@ -369,6 +388,7 @@ void HandleEvent(const platform::Event& e) {
     case platform::EventType::MouseWheel:
       if (game->gameMode == MODE_MISSION && game->level && (game->options & OPTION_MOUSE))
         game->level->CycleWeapon(e.wheel);
+      if (game->gameMode == MODE_CONTROLS && game->controlsScreen) game->controlsScreen->OnWheel(e.wheel);
       break;
     case platform::EventType::Close:
       Shutdown();
@@ -406,6 +426,9 @@ void DispatchKey(int vk) {
     case MODE_TITLE:
       KeyToScreen(game->titleScreen, vk);
       break;
+    case MODE_CONTROLS:
+      KeyToScreen(game->controlsScreen, vk);
+      break;
     default:
       break;
   }
@@ -434,6 +457,9 @@ void DispatchMouse(int x, int y, int button) {
       break;
     case MODE_TITLE:
       MouseToScreen(game->titleScreen, x, y, button);
+      break;
+    case MODE_CONTROLS:
+      MouseToScreen(game->controlsScreen, x, y, button);
       break;
     default:
       break;
@@ -474,6 +500,14 @@ bool RunPass(int& exitCode) {
       exitCode = e.code;
       return false;
     }
+    // The player's keys become the standard keys of their actions before anything hears them, a demo
+    // too. A replay keeps the player's keys from the game, but the translation still sees them come and go.
+    const platform::Event pressed = e;
+    const bool heard = game->keyTranslator.Translate(e, MissionKeysTranslated(), game->controls);
+    if (Replaying())
+      e = pressed;
+    else if (!heard)
+      return true;
     // A demo records the input; a replay keeps the player's input from the game.
     if (DemoTakesEvent(e)) HandleEvent(e);
     return true;

@@ -69,6 +69,14 @@ void GiveFullLoadout(CampaignRecord& record);
 // Frames run since start-up (for the script runner and tests).
 uint64_t FramesRun();
 
+// Whether the keyboard's keys go through the player's controls now: in a mission, except while the
+// console is typed into or the message that ends the mission is open.
+bool MissionKeysTranslated();
+// Whether the Alt key's state, asked when the window comes back to the front, is the step sideways: not
+// when the player's controls give Alt another meaning in the mission that runs (its own key events tell
+// then).
+bool AltStateApplies();
+
 // The options word: read at start-up (7 when the file is missing or short), written crash-safe whenever a
 // menu changes it and again at shut-down.
 uint32_t ReadOptionsFile();

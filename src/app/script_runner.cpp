@@ -8,9 +8,12 @@
 #include <sstream>
 
 #include "app/app.h"
+#include "app/controls.h"
 #include "app/demo_session.h"
 #include "app/game_globals.h"
+#include "app/key_names.h"
 #include "app/png_writer.h"
+#include "frontend/controls_screen.h"
 #include "frontend/load_save_screen.h"
 #include "frontend/shop_screen.h"
 #include "frontend/world_map_screen.h"
@@ -20,17 +23,6 @@
 #include "util/json_writer.h"
 
 namespace {
-
-struct NamedKey {
-  const char* name;
-  int vk;
-};
-constexpr NamedKey kKeys[] = {
-    {"ENTER", VK_RETURN}, {"RETURN", VK_RETURN}, {"ESC", VK_ESCAPE},        {"ESCAPE", VK_ESCAPE},
-    {"SPACE", VK_SPACE},  {"TAB", VK_TAB},       {"BACKSPACE", VK_BACK},    {"SHIFT", VK_SHIFT},
-    {"CTRL", VK_CONTROL}, {"ALT", VK_MENU},      {"LEFT", VK_LEFT},         {"UP", VK_UP},
-    {"RIGHT", VK_RIGHT},  {"DOWN", VK_DOWN},     {"MULTIPLY", VK_MULTIPLY},
-};
 
 std::vector<std::string> Split(const std::string& line) {
   std::vector<std::string> parts;
@@ -48,22 +40,6 @@ bool ParseInt(const std::string& text, long& out) {
 }
 
 }  // namespace
-
-int ParseVirtualKey(const std::string& text) {
-  long n;
-  if (ParseInt(text, n)) return (n >= 0 && n <= 0xFFFF) ? int(n) : -1;
-  const std::string up = AsciiUpperCopy(text);
-  if (up.size() == 1 && up[0] >= 'A' && up[0] <= 'Z') return up[0];
-  for (const NamedKey& k : kKeys)
-    if (up == k.name) return k.vk;
-  if (up.size() >= 2 && up[0] == 'F' && ParseInt(up.substr(1), n) && n >= 1 && n <= 12)
-    return VK_F1 - 1 + int(n);
-  if (up.size() == 4 && up.compare(0, 3, "NUM") == 0 && up[3] >= '0' && up[3] <= '9')
-    return VK_NUMPAD0 + (up[3] - '0');
-  if (up.size() == 6 && up.compare(0, 5, "DIGIT") == 0 && up[5] >= '0' && up[5] <= '9')
-    return '0' + (up[5] - '0');
-  return -1;
-}
 
 std::string DumpState() {
   JsonWriter w;
@@ -108,6 +84,22 @@ std::string DumpState() {
     game->saveLoadScreen->DumpJson(w);
   else
     w.Null();
+  w.Key("controls");
+  w.BeginObject();
+  for (int a = 0; a < ACTION_COUNT; ++a) {
+    w.Key(ActionOf(a).name);
+    w.Str(game->controls.keys[a] ? VirtualKeyName(game->controls.keys[a]).c_str() : "NONE");
+  }
+  for (int a = 0; a < ACTION_COUNT; ++a) {
+    w.Key((std::string("pad_") + ActionOf(a).name).c_str());
+    w.Str(PadButtonName(game->controls.buttons[a]));
+  }
+  w.EndObject();
+  w.Key("controlsScreen");
+  if (game->controlsScreen)
+    game->controlsScreen->DumpJson(w);
+  else
+    w.Null();
   w.EndObject();
   return w.Text() + "\n";
 }
@@ -129,6 +121,7 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
   platform::headless::HeadlessBackend backend(options.config);
   int code = 0;
   if (!app::Startup(backend, code)) return code ? code : 1;
+  game->controls = StandardControls();  // never the player's own: a script means the standard keys
   if (options.afterStartup && !options.afterStartup()) return 1;
   platform::headless::HeadlessHost* host = backend.host;
   bool running = true;
@@ -161,6 +154,18 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
       if (cmd != "up") host->PushKeyDown(vk);
       if (cmd != "down") host->PushKeyUp(vk);
       drainEvents();
+    } else if (cmd == "controls") {
+      if (words.size() != 2) return malformed("expected: controls FILE");
+      std::ifstream in(words[1], std::ios::binary);
+      std::stringstream text;
+      if (in.is_open()) text << in.rdbuf();
+      if (!in.is_open() || in.bad()) {
+        std::fprintf(stderr, "script line %zu: cannot read %s\n", lineNo, words[1].c_str());
+        return 3;
+      }
+      std::vector<std::string> problems;
+      game->controls = ParseControls(text.str(), problems);
+      for (const std::string& p : problems) std::fprintf(stderr, "%s: %s\n", words[1].c_str(), p.c_str());
     } else if (cmd == "mouse") {
       long x = 0, y = 0;
       if (words.size() != 3 || !ParseInt(words[1], x) || !ParseInt(words[2], y) || x < -10000 || x > 10000 ||
@@ -216,6 +221,7 @@ int RunWholeReplay(const ScriptOptions& options) {
   platform::headless::HeadlessBackend backend(options.config);
   int code = 0;
   if (!app::Startup(backend, code)) return code ? code : 1;
+  game->controls = StandardControls();  // never the player's own: a script means the standard keys
   if (options.afterStartup && !options.afterStartup()) return 1;
   bool running = true;
   int gameCode = 0;
@@ -227,6 +233,7 @@ int RunTimedemo(const std::string& path, const platform::headless::HeadlessConfi
   platform::headless::HeadlessBackend backend(config);
   int code = 0;
   if (!app::Startup(backend, code)) return code ? code : 1;
+  game->controls = StandardControls();  // never the player's own: a script means the standard keys
   std::string error;
   std::optional<demo::Demo> d = app::ReadDemo(path, error);
   if (!d || !app::StartReplay(std::move(*d), app::ReplayMode::TIMEDEMO, error)) {

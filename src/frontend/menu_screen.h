@@ -38,6 +38,9 @@ enum MenuAction : int32_t {
   ID_NEWGAME_EASY = 22,
   ID_NEWGAME_NORMAL = 23,
   ID_NEWGAME_HARD = 24,
+
+  // "steuerung" in the options menus: the controls screen. Numbered apart again, clear of the others.
+  ID_CONTROLS = 30,
 };
 
 struct MenuItem {

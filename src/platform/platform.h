@@ -71,7 +71,9 @@ class SoundDevice {
 //   Characters the code page lacks are not delivered. A field where the player types a name should take
 //   its characters from Text events and use KeyDown only for Enter, Backspace and Escape; everything
 //   else ignores Text.
-// - Gamepads reach the game only as KeyDown / KeyUp of the keys a keyboard player would press.
+// - Gamepads reach the game as KeyDown / KeyUp of the keys a keyboard player would press, marked as the
+//   controller's (`controller`): those keys are already the ones the player chose for the controller's
+//   buttons, so the game's own choice of keyboard keys leaves them alone.
 enum class EventType {
   KeyDown,      // key: the virtual-key code; auto-repeat delivers further KeyDowns
   KeyUp,        // key: the virtual-key code
@@ -86,6 +88,36 @@ enum class EventType {
 
 enum MouseButtonCode : int { MOUSE_LEFT = 1, MOUSE_RIGHT = 2 };
 
+// The buttons of a game controller, by their place on a standard controller (A the lower face button),
+// whatever the backend calls them. The two triggers count as buttons once they are pushed.
+enum PadButton : int {
+  PAD_NONE = -1,
+  PAD_A = 0,
+  PAD_B,
+  PAD_X,
+  PAD_Y,
+  PAD_BACK,
+  PAD_GUIDE,
+  PAD_START,
+  PAD_LEFT_STICK,  // the sticks pressed in
+  PAD_RIGHT_STICK,
+  PAD_LEFT_SHOULDER,
+  PAD_RIGHT_SHOULDER,
+  PAD_DPAD_UP,
+  PAD_DPAD_DOWN,
+  PAD_DPAD_LEFT,
+  PAD_DPAD_RIGHT,
+  PAD_MISC,  // a share or capture button
+  PAD_PADDLE1,
+  PAD_PADDLE2,
+  PAD_PADDLE3,
+  PAD_PADDLE4,
+  PAD_TOUCHPAD,
+  PAD_LEFT_TRIGGER,
+  PAD_RIGHT_TRIGGER,
+  PAD_BUTTON_COUNT
+};
+
 struct Event {
   EventType type = EventType::KeyDown;
   int key = 0;
@@ -95,6 +127,7 @@ struct Event {
   int y = 0;
   bool pressed = false;
   int wheel = 0;
+  bool controller = false;  // KeyDown / KeyUp: pressed by a game controller, not the keyboard
 };
 
 class Host {

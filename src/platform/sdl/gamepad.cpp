@@ -84,6 +84,7 @@ Event KeyEvent(EventType type, int key) {
   Event event;
   event.type = type;
   event.key = key;
+  event.controller = true;
   return event;
 }
 

@@ -229,7 +229,8 @@ bool WriteMenus(Pack& pack, const std::string& sources) {
   const std::pair<const char*, const char*> headings[] = {{"menu\\equipment.spr", "AUSR\xDCSTUNG"},
                                                           {"menu\\save_large.spr", "SPEICHERN"},
                                                           {"menu\\load_large.spr", "LADEN"},
-                                                          {"menu\\credits_large.spr", "MITWIRKENDE"}};
+                                                          {"menu\\credits_large.spr", "MITWIRKENDE"},
+                                                          {"menu\\controls_large.spr", "STEUERUNG"}};
   for (const auto& [name, text] : headings)
     ok = pack.WriteSpr(name, ToSpr(MetalTextFit(bold, text, 64, 420, 110, heading, 2))) && ok;
 
@@ -279,6 +280,8 @@ bool WriteMenus(Pack& pack, const std::string& sources) {
   for (const auto& [name, labels] : items) ok = pack.WriteSpr(name, LabelFrames(bold, labels, px)) && ok;
   // the in-game menu's way back to the start of the mission
   ok = pack.WriteSpr("menu\\i_restart.spr", LabelFrames(bold, {"MISSION NEU BEGINNEN"}, px)) && ok;
+  // the options' way to the controls screen, where the player chooses keys and buttons
+  ok = pack.WriteSpr("menu\\i_controls.spr", LabelFrames(bold, {"STEUERUNG"}, px)) && ok;
 
   // the difficulty: the options' item (frames leicht, normal, schwer) says whom the choice concerns; the
   // new-game menu asks with one item per difficulty and says what each does
