@@ -9,8 +9,6 @@
 
 namespace {
 
-using platform::PadButton;
-
 // In the order of the ControlAction numbers: the order of the file and of the controls screen.
 constexpr ActionInfo kActions[ACTION_COUNT] = {
     {"forward", VK_UP, platform::PAD_DPAD_UP},
@@ -19,8 +17,8 @@ constexpr ActionInfo kActions[ACTION_COUNT] = {
     {"turn_right", VK_RIGHT, platform::PAD_DPAD_RIGHT},
     {"slow_turn", VK_SHIFT, platform::PAD_NONE},
     {"strafe", VK_MENU, platform::PAD_NONE},
-    {"run", VK_TAB, platform::PAD_LEFT_TRIGGER},
-    {"fire", VK_CONTROL, platform::PAD_RIGHT_TRIGGER},
+    {"run", VK_TAB, platform::PAD_LEFT_TRIGGER_PUSHED},
+    {"fire", VK_CONTROL, platform::PAD_RIGHT_TRIGGER_PUSHED},
     {"weapon1", '1', platform::PAD_NONE},
     {"weapon2", '2', platform::PAD_NONE},
     {"weapon3", '3', platform::PAD_NONE},

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gamepad.h"
 #include "platform/platform.h"
 
 enum ControlAction : int32_t {

@@ -229,40 +229,66 @@ int RunWholeReplay(const ScriptOptions& options) {
   return gameCode;
 }
 
-int RunTimedemo(const std::string& path, const platform::headless::HeadlessConfig& config) {
-  platform::headless::HeadlessBackend backend(config);
+Timedemo::Timedemo() = default;
+Timedemo::~Timedemo() = default;
+
+bool Timedemo::Start(const std::string& path, const platform::headless::HeadlessConfig& config,
+                     std::string& error) {
+  backend_ = std::make_unique<platform::headless::HeadlessBackend>(config);
   int code = 0;
-  if (!app::Startup(backend, code)) return code ? code : 1;
+  if (!app::Startup(*backend_, code)) {
+    error = "the game cannot start";
+    return false;
+  }
   game->controls = StandardControls();  // never the player's own: a script means the standard keys
-  std::string error;
   std::optional<demo::Demo> d = app::ReadDemo(path, error);
-  if (!d || !app::StartReplay(std::move(*d), app::ReplayMode::TIMEDEMO, error)) {
-    std::fprintf(stderr, "quarzel: %s: %s\n", path.c_str(), error.c_str());
-    return 1;
-  }
-  bool running = true;
-  int gameCode = 0;
-  std::vector<double> micros;
-  micros.reserve(app::ReplayFramesLeft());
+  if (!d || !app::StartReplay(std::move(*d), app::ReplayMode::TIMEDEMO, error)) return false;
+  running_ = true;
+  gameCode_ = 0;
+  micros_.clear();
+  micros_.reserve(app::ReplayFramesLeft());
+  return true;
+}
+
+bool Timedemo::Step() {
+  if (!running_ || app::ReplayFramesLeft() == 0) return false;
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  while (running && app::ReplayFramesLeft() > 0) {
-    const Clock::time_point t0 = Clock::now();
-    RunHeadlessFrame(*backend.host, running, gameCode);
-    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-  }
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const Clock::time_point t0 = Clock::now();
+  RunHeadlessFrame(*backend_->host, running_, gameCode_);
+  micros_.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+  return true;
+}
+
+std::string Timedemo::Finish() {
+  // The frames' own time: a caller that runs the demo in slices spends the time between them elsewhere.
+  double seconds = 0;
+  for (double us : micros_) seconds += us / 1e6;
   const int32_t result = game->level ? game->level->result : 0;
   app::StopReplay();
-  std::vector<double> sorted = micros;
+  std::vector<double> sorted = micros_;
   std::sort(sorted.begin(), sorted.end());
   auto at = [&](double q) {
     return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, size_t(q * double(sorted.size())))];
   };
-  std::printf(
-      "{\"frames\": %zu, \"seconds\": %.3f, \"fps\": %.1f, \"medianUs\": %.1f, \"p99Us\": %.1f, \"result\": "
-      "%d}\n",
-      micros.size(), seconds, seconds > 0 ? double(micros.size()) / seconds : 0.0, at(0.5), at(0.99), result);
+  char line[256];
+  std::snprintf(line, sizeof(line),
+                "{\"frames\": %zu, \"seconds\": %.3f, \"fps\": %.1f, \"medianUs\": %.1f, \"p99Us\": %.1f, "
+                "\"result\": %d}",
+                micros_.size(), seconds, seconds > 0 ? double(micros_.size()) / seconds : 0.0, at(0.5),
+                at(0.99), result);
+  return line;
+}
+
+int RunTimedemo(const std::string& path, const platform::headless::HeadlessConfig& config) {
+  Timedemo timedemo;
+  std::string error;
+  if (!timedemo.Start(path, config, error)) {
+    std::fprintf(stderr, "quarzel: %s: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+  while (timedemo.Step()) {
+  }
+  std::printf("%s\n", timedemo.Finish().c_str());
   return 0;
 }
 

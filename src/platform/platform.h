@@ -88,36 +88,6 @@ enum class EventType {
 
 enum MouseButtonCode : int { MOUSE_LEFT = 1, MOUSE_RIGHT = 2 };
 
-// The buttons of a game controller, by their place on a standard controller (A the lower face button),
-// whatever the backend calls them. The two triggers count as buttons once they are pushed.
-enum PadButton : int {
-  PAD_NONE = -1,
-  PAD_A = 0,
-  PAD_B,
-  PAD_X,
-  PAD_Y,
-  PAD_BACK,
-  PAD_GUIDE,
-  PAD_START,
-  PAD_LEFT_STICK,  // the sticks pressed in
-  PAD_RIGHT_STICK,
-  PAD_LEFT_SHOULDER,
-  PAD_RIGHT_SHOULDER,
-  PAD_DPAD_UP,
-  PAD_DPAD_DOWN,
-  PAD_DPAD_LEFT,
-  PAD_DPAD_RIGHT,
-  PAD_MISC,  // a share or capture button
-  PAD_PADDLE1,
-  PAD_PADDLE2,
-  PAD_PADDLE3,
-  PAD_PADDLE4,
-  PAD_TOUCHPAD,
-  PAD_LEFT_TRIGGER,
-  PAD_RIGHT_TRIGGER,
-  PAD_BUTTON_COUNT
-};
-
 struct Event {
   EventType type = EventType::KeyDown;
   int key = 0;

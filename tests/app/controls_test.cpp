@@ -37,7 +37,7 @@ TEST(Controls, TheStandardControlsAreTheGamesKeysAndNoKeyOrButtonDoesTwoThings) 
   EXPECT_EQ(c.keys[ACTION_FIRE], VK_CONTROL);
   EXPECT_EQ(c.keys[ACTION_WEAPON1], '1');
   EXPECT_EQ(c.keys[ACTION_WEAPON8], '8');
-  EXPECT_EQ(c.buttons[ACTION_FIRE], platform::PAD_RIGHT_TRIGGER);
+  EXPECT_EQ(c.buttons[ACTION_FIRE], platform::PAD_RIGHT_TRIGGER_PUSHED);
   for (int a = 0; a < ACTION_COUNT; ++a) {
     EXPECT_TRUE(KeyCanBeChosen(c.keys[a])) << ActionOf(a).name;
     EXPECT_EQ(ActionByName(ActionOf(a).name), a);
@@ -86,7 +86,7 @@ TEST(Controls, TheFileReadsBackWhatWasWritten) {
   ChooseKey(c, ACTION_QUICK_LOAD, VK_F13);      // and one known by its number only
   ChooseKey(c, ACTION_FORWARD, 'W');
   ChooseButton(c, ACTION_FIRE, platform::PAD_PADDLE1);
-  ChooseButton(c, ACTION_WEAPON1 + 2, platform::PAD_RIGHT_TRIGGER);
+  ChooseButton(c, ACTION_WEAPON1 + 2, platform::PAD_RIGHT_TRIGGER_PUSHED);
   std::vector<std::string> problems;
   EXPECT_EQ(ParseControls(ControlsText(c), problems), c);
   EXPECT_TRUE(problems.empty());

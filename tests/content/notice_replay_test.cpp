@@ -70,8 +70,9 @@ class NoticeReplay : public PackTest {
 };
 
 TEST_F(NoticeReplay, WinningDemosPlayTheSameWithAndWithoutTheMarks) {
-  // The first mission, the second (a bodyguard and patrols) and one with a boss and a hostage.
-  for (const char* name : {"hafentor", "marktgasse", "botschaft"}) {
+  // The first mission, the third (every enemy is fought) and one with a boss and a hostage: in each of
+  // them enemies notice the agent on the way.
+  for (const char* name : {"hafentor", "wasserstelle", "botschaft"}) {
     SCOPED_TRACE(name);
     const Run with = Replay(name, true);
     const Run without = Replay(name, false);

@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/sdl/mixer.h"
+#include "platform/mixer.h"
 #include "platform/sdl/sdl_util.h"
 
 namespace platform::sdl {

@@ -1,6 +1,7 @@
-// The software mixer behind the SDL sound device: the wave format record of a sound buffer, one voice per
+// The software mixer behind the sound devices: the wave format record of a sound buffer, one voice per
 // buffer (its samples and its play state) and the sum of all playing voices into the device's stereo
-// 16-bit stream. Nothing here knows about SDL or threads; the sound device calls it under its audio lock.
+// 16-bit stream. Nothing here knows about a system or threads; a sound device that mixes on a thread of
+// its own calls it under its audio lock.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,7 @@
 #include <span>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform {
 
 // The parts of a wave format record that decide how the bytes of a buffer are read.
 struct WaveFormat {
@@ -75,4 +76,4 @@ class MixVoice {
 void MixVoices(std::span<MixVoice* const> voices, int16_t* out, size_t frames, uint32_t deviceRate,
                std::vector<int32_t>& scratch);
 
-}  // namespace platform::sdl
+}  // namespace platform

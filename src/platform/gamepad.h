@@ -12,11 +12,10 @@
 //   left / right shoulder the previous / next weapon owned (Page Up / Page Down)
 //   Start                 Escape (the menu)
 //
-// The mapper is plain C++ fed with what SDL reports (controller, button or axis, value, time), so tests drive
-// it without a controller. Several controllers may play at once; a key stays down while anything holds it.
+// The mapper is plain C++ fed with what a backend reads from its controllers (controller, button or axis in
+// the standard layout below, value, time), so tests drive it without a controller. Several controllers may
+// play at once; a key stays down while anything holds it.
 #pragma once
-
-#include <SDL_gamecontroller.h>
 
 #include <cstdint>
 #include <map>
@@ -25,7 +24,50 @@
 
 #include "platform/platform.h"
 
-namespace platform::sdl {
+namespace platform {
+
+// The buttons of a controller in the standard layout: four face buttons (A at the bottom, B on the right, X
+// on the left, Y at the top), Back, Guide and Start, the two sticks pressed in, the shoulders and the
+// d-pad. The numbers are those SDL gives its game controllers, so that backend hands them on as they are.
+enum PadButton : int {
+  PAD_A = 0,
+  PAD_B = 1,
+  PAD_X = 2,
+  PAD_Y = 3,
+  PAD_BACK = 4,
+  PAD_GUIDE = 5,
+  PAD_START = 6,
+  PAD_LEFT_STICK = 7,
+  PAD_RIGHT_STICK = 8,
+  PAD_LEFT_SHOULDER = 9,
+  PAD_RIGHT_SHOULDER = 10,
+  PAD_DPAD_UP = 11,
+  PAD_DPAD_DOWN = 12,
+  PAD_DPAD_LEFT = 13,
+  PAD_DPAD_RIGHT = 14,
+  PAD_MISC = 15,  // a share or capture button
+  PAD_PADDLE1 = 16,
+  PAD_PADDLE2 = 17,
+  PAD_PADDLE3 = 18,
+  PAD_PADDLE4 = 19,
+  PAD_TOUCHPAD = 20,
+  // The triggers, pushed past the point where they count, are buttons too: a player may give them any
+  // action.
+  PAD_LEFT_TRIGGER_PUSHED = 21,
+  PAD_RIGHT_TRIGGER_PUSHED = 22,
+  PAD_BUTTON_COUNT = 23,
+  PAD_NONE = -1,
+};
+
+// The axes: the sticks from -32768 to 32767 (left and up negative), the triggers from 0 (let go) to 32767.
+enum PadAxis : int {
+  PAD_LEFT_X = 0,
+  PAD_LEFT_Y = 1,
+  PAD_RIGHT_X = 2,
+  PAD_RIGHT_Y = 3,
+  PAD_LEFT_TRIGGER = 4,
+  PAD_RIGHT_TRIGGER = 5,
+};
 
 class GamepadMapper {
  public:
@@ -40,10 +82,12 @@ class GamepadMapper {
   static constexpr uint32_t kRepeatDelayMs = 400;
   static constexpr uint32_t kRepeatIntervalMs = 100;
 
-  void Button(SDL_JoystickID pad, int button, bool down, uint32_t now, std::vector<Event>& out);
-  void Axis(SDL_JoystickID pad, int axis, int value, uint32_t now, std::vector<Event>& out);
+  // `pad` tells the controllers apart (any number the backend keeps for one); `button` is a PadButton,
+  // `axis` a PadAxis.
+  void Button(int pad, int button, bool down, uint32_t now, std::vector<Event>& out);
+  void Axis(int pad, int axis, int value, uint32_t now, std::vector<Event>& out);
   // The controller is gone: everything it held is let go.
-  void Removed(SDL_JoystickID pad, std::vector<Event>& out);
+  void Removed(int pad, std::vector<Event>& out);
   // Lets go of everything every controller holds (the window lost the focus, and with it the controllers'
   // further events); a control still held must be pressed again.
   void ReleaseAll(std::vector<Event>& out);
@@ -56,7 +100,7 @@ class GamepadMapper {
  private:
   // One thing on a controller that can hold keys: a button, or one side of an axis.
   struct Control {
-    SDL_JoystickID pad;
+    int pad;
     int id;  // a button, or kAxisBase + axis
     bool operator<(const Control& o) const { return pad != o.pad ? pad < o.pad : id < o.id; }
   };
@@ -74,4 +118,4 @@ class GamepadMapper {
   std::map<int, uint32_t> nextRepeat_;  // held direction keys and when they repeat next
 };
 
-}  // namespace platform::sdl
+}  // namespace platform

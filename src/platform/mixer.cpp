@@ -1,10 +1,10 @@
-#include "platform/sdl/mixer.h"
+#include "platform/mixer.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-namespace platform::sdl {
+namespace platform {
 
 namespace {
 
@@ -117,4 +117,4 @@ void MixVoices(std::span<MixVoice* const> voices, int16_t* out, size_t frames, u
   }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,10 +1,10 @@
-#include "platform/sdl/gamepad.h"
+#include "platform/gamepad.h"
 
 #include <cstdlib>
 
 #include "platform/virtual_keys.h"
 
-namespace platform::sdl {
+namespace platform {
 
 namespace {
 
@@ -15,22 +15,22 @@ bool IsArrow(int key) {
 // The keys a button holds while it is down; empty for buttons that hold nothing.
 std::vector<int> ButtonKeys(int button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
+    case PAD_A:
       return {VK_RETURN};
-    case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_START:
+    case PAD_B:
+    case PAD_START:
       return {VK_ESCAPE};
-    case SDL_CONTROLLER_BUTTON_X:
+    case PAD_X:
       return {'R'};
-    case SDL_CONTROLLER_BUTTON_Y:
+    case PAD_Y:
       return {'X'};
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+    case PAD_DPAD_UP:
       return {VK_UP};
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+    case PAD_DPAD_DOWN:
       return {VK_DOWN};
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    case PAD_DPAD_LEFT:
       return {VK_LEFT};
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+    case PAD_DPAD_RIGHT:
       return {VK_RIGHT};
     default:
       return {};
@@ -62,18 +62,18 @@ std::vector<int> AxisKeys(int axis, int level) {
   if (level == 0) return {};
   const bool negative = level < 0;
   switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: {
+    case PAD_LEFT_X: {
       const int arrow = negative ? VK_LEFT : VK_RIGHT;
       if (std::abs(level) == 1) return {VK_SHIFT, arrow};  // a gentle push turns slowly
       return {arrow};
     }
-    case SDL_CONTROLLER_AXIS_LEFTY:
+    case PAD_LEFT_Y:
       return {negative ? VK_UP : VK_DOWN};
-    case SDL_CONTROLLER_AXIS_RIGHTX:
+    case PAD_RIGHT_X:
       return {VK_MENU, negative ? VK_LEFT : VK_RIGHT};  // Alt with an arrow: a step sideways
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+    case PAD_LEFT_TRIGGER:
       return negative ? std::vector<int>{} : std::vector<int>{VK_TAB};
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+    case PAD_RIGHT_TRIGGER:
       return negative ? std::vector<int>{} : std::vector<int>{VK_CONTROL};
     default:
       return {};
@@ -90,18 +90,18 @@ Event KeyEvent(EventType type, int key) {
 
 }  // namespace
 
-void GamepadMapper::Button(SDL_JoystickID pad, int button, bool down, uint32_t now, std::vector<Event>& out) {
+void GamepadMapper::Button(int pad, int button, bool down, uint32_t now, std::vector<Event>& out) {
   const Control control{pad, button};
-  // SDL does not repeat buttons, but a controller that comes back may report a button twice.
+  // Buttons do not repeat, but a controller that comes back may report a button twice.
   if (down == (buttonsDown_.count(control) != 0)) return;
   if (down) {
     buttonsDown_.insert(control);
   } else {
     buttonsDown_.erase(control);
   }
-  if (button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER || button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER) {
+  if (button == PAD_RIGHT_SHOULDER || button == PAD_LEFT_SHOULDER) {
     if (down) {
-      const int key = button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER ? VK_NEXT : VK_PRIOR;
+      const int key = button == PAD_RIGHT_SHOULDER ? VK_NEXT : VK_PRIOR;
       out.push_back(KeyEvent(EventType::KeyDown, key));
       out.push_back(KeyEvent(EventType::KeyUp, key));
     }
@@ -110,7 +110,7 @@ void GamepadMapper::Button(SDL_JoystickID pad, int button, bool down, uint32_t n
   Hold(control, down ? ButtonKeys(button) : std::vector<int>{}, now, out);
 }
 
-void GamepadMapper::Axis(SDL_JoystickID pad, int axis, int value, uint32_t now, std::vector<Event>& out) {
+void GamepadMapper::Axis(int pad, int axis, int value, uint32_t now, std::vector<Event>& out) {
   const Control control{pad, kAxisBase + axis};
   auto found = axisLevel_.find(control);
   const int before = found == axisLevel_.end() ? 0 : found->second;
@@ -120,7 +120,7 @@ void GamepadMapper::Axis(SDL_JoystickID pad, int axis, int value, uint32_t now, 
   Hold(control, AxisKeys(axis, level), now, out);
 }
 
-void GamepadMapper::Removed(SDL_JoystickID pad, std::vector<Event>& out) {
+void GamepadMapper::Removed(int pad, std::vector<Event>& out) {
   for (auto it = held_.begin(); it != held_.end();) {
     if (it->first.pad != pad) {
       ++it;
@@ -185,4 +185,4 @@ void GamepadMapper::Release(int key, std::vector<Event>& out) {
   nextRepeat_.erase(key);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

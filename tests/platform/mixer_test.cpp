@@ -1,4 +1,4 @@
-// The SDL backend's mixer: which wave formats it takes, how a buffer's own rate maps onto the device
+// The sound devices' mixer: which wave formats it takes, how a buffer's own rate maps onto the device
 // rate, how looping and stopping move the play position, and how voices add up.
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sdl/mixer.h"
+#include "platform/mixer.h"
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 struct FormatFields {
@@ -61,7 +61,7 @@ std::vector<int32_t> MixLeft(MixVoice& voice, size_t frames, uint32_t deviceRate
   return left;
 }
 
-TEST(SdlMixerFormat, TakesPcmOf8Or16BitsMonoOrStereoAtAnyRate) {
+TEST(MixerFormat, TakesPcmOf8Or16BitsMonoOrStereoAtAnyRate) {
   const auto mono8 = FormatRecord({1, 1, 11025, 1, 8});
   auto f = ParseWaveFormat(mono8.data(), mono8.size());
   ASSERT_TRUE(f.has_value());
@@ -82,7 +82,7 @@ TEST(SdlMixerFormat, TakesPcmOf8Or16BitsMonoOrStereoAtAnyRate) {
   EXPECT_TRUE(ParseWaveFormat(odd.data(), odd.size()).has_value());
 }
 
-TEST(SdlMixerFormat, RefusesWhatItCannotPlay) {
+TEST(MixerFormat, RefusesWhatItCannotPlay) {
   struct Case {
     const char* what;
     FormatFields fields;
@@ -110,7 +110,7 @@ TEST(SdlMixerFormat, RefusesWhatItCannotPlay) {
   EXPECT_FALSE(ParseWaveFormat(nullptr, 18).has_value());
 }
 
-TEST(SdlMixerVoice, DecodesUnsigned8BitAndStereo16BitAndStartsSilent) {
+TEST(MixerVoice, DecodesUnsigned8BitAndStereo16BitAndStartsSilent) {
   auto mono8 = MixVoice::Create(Format(1, 44100, 8), 3);
   const uint8_t bytes[] = {0, 128, 255};
   std::memcpy(mono8->Data(), bytes, 3);
@@ -135,7 +135,7 @@ TEST(SdlMixerVoice, DecodesUnsigned8BitAndStereo16BitAndStartsSilent) {
   }
 }
 
-TEST(SdlMixerVoice, HalfRateBufferLastsTwiceAsManyFramesInterpolated) {
+TEST(MixerVoice, HalfRateBufferLastsTwiceAsManyFramesInterpolated) {
   auto voice = Voice16(1, 22050, {0, 1000, 2000, 4000});
   voice->Play(false);
   std::vector<int32_t> stereo(20, 0);
@@ -146,7 +146,7 @@ TEST(SdlMixerVoice, HalfRateBufferLastsTwiceAsManyFramesInterpolated) {
   EXPECT_FALSE(voice->Playing());
 }
 
-TEST(SdlMixerVoice, PlaysExactlyTheConvertedNumberOfFrames) {
+TEST(MixerVoice, PlaysExactlyTheConvertedNumberOfFrames) {
   struct Case {
     uint32_t rate;
     uint32_t frames;
@@ -172,7 +172,7 @@ TEST(SdlMixerVoice, PlaysExactlyTheConvertedNumberOfFrames) {
   }
 }
 
-TEST(SdlMixerVoice, LoopingBufferWrapsWithoutAGap) {
+TEST(MixerVoice, LoopingBufferWrapsWithoutAGap) {
   auto voice = Voice16(1, 44100, {100, 200, 300, 400});
   voice->Play(true);
   EXPECT_EQ(MixLeft(*voice, 10, 44100),
@@ -193,7 +193,7 @@ TEST(SdlMixerVoice, LoopingBufferWrapsWithoutAGap) {
   EXPECT_EQ(left, (std::vector<int32_t>{0, 3, 1, 4, 2, 0, 3}));
 }
 
-TEST(SdlMixerVoice, StopSetPositionAndReplay) {
+TEST(MixerVoice, StopSetPositionAndReplay) {
   auto voice = Voice16(1, 44100, {10, 20, 30, 40, 50, 60});
   voice->Play(false);
   EXPECT_EQ(MixLeft(*voice, 2, 44100), (std::vector<int32_t>{10, 20}));
@@ -225,7 +225,7 @@ TEST(SdlMixerVoice, StopSetPositionAndReplay) {
   EXPECT_FALSE(scrap->SetPosition(0));
 }
 
-TEST(SdlMixerVoices, SumAndClampToSixteenBits) {
+TEST(MixerVoices, SumAndClampToSixteenBits) {
   struct Case {
     const char* what;
     std::vector<int16_t> a, b;  // stereo frames
@@ -252,4 +252,4 @@ TEST(SdlMixerVoices, SumAndClampToSixteenBits) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform
