@@ -25,6 +25,7 @@
 #include "level/level.h"
 #include "math/geometry.h"
 #include "platform/files.h"
+#include "platform/gamepad.h"
 #include "platform/virtual_keys.h"
 #include "sound/sound.h"
 #include "weapons/weapon.h"
@@ -34,6 +35,8 @@ namespace {
 
 uint32_t nextFrameTime = 0;
 bool waited = true;
+// The controller keys the backend was last given (its mapper starts with the standard ones).
+platform::ControllerKeys controllerKeys = platform::StandardControllerKeys();
 uint64_t framesRun = 0;
 // The game's calendar: `calendarBase` seconds at frame `calendarFrame`, 30 ms a frame since.
 int64_t calendarBase = 0;
@@ -136,6 +139,23 @@ void OpenPendingMenu() {
   else if (game->gameMode == MODE_WORLD_MAP)
     game->gameMode = MODE_WORLD_MAP_MENU;
   game->pendingMenuScript[0] = 0;
+}
+
+// The controllers press the player's keys in a mission and the standard ones elsewhere: the backend is
+// told whenever that changes.
+void SyncControllerKeys() {
+  const platform::ControllerKeys keys = game->gameMode == MODE_MISSION ? MissionControllerKeys(game->controls)
+                                                                       : platform::StandardControllerKeys();
+  if (keys == controllerKeys) return;
+  controllerKeys = keys;
+  game->host->SetControllerKeys(keys);
+}
+
+// The controls screen waits for a key of the keyboard: the keys a controller presses are not it (but B
+// still cancels).
+bool KeyboardAwaited(const platform::Event& e) {
+  return game->gameMode == MODE_CONTROLS && game->controlsScreen && game->controlsScreen->WaitsForKey() &&
+         e.controller && e.key != VK_ESCAPE;
 }
 
 }  // namespace
@@ -340,6 +360,7 @@ bool Startup(platform::BackendFactory& backend, int& exitCode) {
   nextFrameTime = 0;
   waited = true;
   framesRun = 0;
+  controllerKeys = platform::StandardControllerKeys();
   SetGameCalendar(game->host->CalendarSeconds());
   ResetGameState();
   exitCode = 0;
@@ -389,6 +410,9 @@ void HandleEvent(const platform::Event& e) {
       if (game->gameMode == MODE_MISSION && game->level && (game->options & OPTION_MOUSE))
         game->level->CycleWeapon(e.wheel);
       if (game->gameMode == MODE_CONTROLS && game->controlsScreen) game->controlsScreen->OnWheel(e.wheel);
+      break;
+    case platform::EventType::PadButton:
+      if (game->gameMode == MODE_CONTROLS && game->controlsScreen) game->controlsScreen->OnPadButton(e.key);
       break;
     case platform::EventType::Close:
       Shutdown();
@@ -493,6 +517,7 @@ bool RunPass(int& exitCode) {
     return false;
   }
   platform::Host* host = game->host;
+  SyncControllerKeys();
   platform::Event e;
   if (host->PollEvent(e)) {
     if (e.type == platform::EventType::Quit) {
@@ -506,7 +531,7 @@ bool RunPass(int& exitCode) {
     const bool heard = game->keyTranslator.Translate(e, MissionKeysTranslated(), game->controls);
     if (Replaying())
       e = pressed;
-    else if (!heard)
+    else if (!heard || KeyboardAwaited(e))
       return true;
     // A demo records the input; a replay keeps the player's input from the game.
     if (DemoTakesEvent(e)) HandleEvent(e);

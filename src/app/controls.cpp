@@ -271,6 +271,16 @@ int MissionKey(const Controls& c, int vk) {
   return vk;
 }
 
+platform::ControllerKeys MissionControllerKeys(const Controls& c) {
+  platform::ControllerKeys keys{};
+  const platform::ControllerKeys standard = platform::StandardControllerKeys();
+  for (int b = 0; b < platform::PAD_BUTTON_COUNT; ++b)
+    if (!ButtonCanBeChosen(b)) keys[size_t(b)] = standard[size_t(b)];
+  for (int a = 0; a < ACTION_COUNT; ++a)
+    if (ButtonCanBeChosen(c.buttons[a])) keys[size_t(c.buttons[a])] = kActions[a].standardKey;
+  return keys;
+}
+
 bool KeyTranslator::Translate(platform::Event& e, bool inMission, const Controls& controls) {
   if (e.controller || (e.type != platform::EventType::KeyDown && e.type != platform::EventType::KeyUp) ||
       e.key < 1 || e.key > 255)

@@ -91,6 +91,11 @@ bool WriteControlsFile(const Controls& controls);
 // other key is itself.
 int MissionKey(const Controls& controls, int vk);
 
+// The keys each controller button presses in a mission: the standard key of the action the player put on
+// it, nothing for the buttons without one, and the fixed keys of the buttons no action can have (A Enter,
+// B and Start Escape). The standard controls give the standard controller keys.
+platform::ControllerKeys MissionControllerKeys(const Controls& controls);
+
 // The keyboard's key events on their way into the game. A key keeps the meaning it went down with until
 // it comes up, so a key held across a change of screen (or of controls) is let go as what it was pressed
 // as, and never sticks.

@@ -179,8 +179,8 @@ bool DemoTakesEvent(const platform::Event& e) {
   const std::optional<demo::Input> input = demo::InputOf(e);
   if (replay) {
     if (!input) return true;  // focus and the window's close button still work
-    const bool press =
-        e.type == platform::EventType::KeyDown || (e.type == platform::EventType::MouseButton && e.pressed);
+    const bool press = e.type == platform::EventType::KeyDown || e.type == platform::EventType::PadButton ||
+                       (e.type == platform::EventType::MouseButton && e.pressed);
     if (replay->mode == ReplayMode::ATTRACT && press) StopReplay();
     if (replay && replay->mode == ReplayMode::PLAYBACK && e.type == platform::EventType::KeyDown &&
         e.key == VK_ESCAPE)

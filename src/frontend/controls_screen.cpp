@@ -33,6 +33,7 @@ struct ControlsTexts {
   const char* keyTaken;     // %s: the action that lost its key
   const char* buttonTaken;  // %s: the action that lost its button
   const char* keyFixed;     // a key that keeps its own meaning was pressed
+  const char* buttonFixed;  // a button that keeps its own meaning was pressed
   const char* standardDone;
   const char* notSaved;
   const char* otherKey;  // %i: a key without a name of its own
@@ -88,6 +89,7 @@ constexpr ControlsTexts kText = {
     "%s hat jetzt keine taste",
     "%s hat jetzt keinen knopf",
     "esc, enter und f12 bleiben, wie sie sind",
+    "a, b und start bleiben, wie sie sind",
     "alles wieder wie am anfang",
     "konnte nicht speichern",
     "taste %i",
@@ -235,7 +237,7 @@ std::vector<std::string> ControlsTextsThatDoNotFit(const Font& small, const Font
     fits(tiny, hint, kRightX - kNameX, "the hint line");
   for (const char* note : {kText.keyTaken, kText.buttonTaken})
     fits(small, Format(note, longestAction.c_str()), kRightX - kNoteX, "the note line");
-  for (const char* note : {kText.keyFixed, kText.standardDone, kText.notSaved})
+  for (const char* note : {kText.keyFixed, kText.buttonFixed, kText.standardDone, kText.notSaved})
     fits(small, note, kRightX - kNoteX, "the note line");
   return out;
 }
@@ -421,6 +423,14 @@ int ControlsScreen::OnMouse(int x, int y, int button) {
   selected = row;
   if (row < ACTION_COUNT && x >= kKeyX - 6) column = x >= kButtonX - 6 ? COLUMN_BUTTON : COLUMN_KEY;
   return button == platform::MOUSE_LEFT ? OnKey(VK_RETURN) : 1;
+}
+
+void ControlsScreen::OnPadButton(int button) {
+  if (!waiting || column != COLUMN_BUTTON) return;
+  if (ButtonCanBeChosen(button))
+    ChooseButtonFor(button);
+  else
+    note = kText.buttonFixed;
 }
 
 void ControlsScreen::OnWheel(int steps) {

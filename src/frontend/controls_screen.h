@@ -39,6 +39,10 @@ class ControlsScreen : public Screen {
   int OnMouse(int x, int y, int button) override;
   // The wheel scrolls the list.
   void OnWheel(int steps);
+  // A controller button was pressed: the selected action's button, if the screen waits for one.
+  void OnPadButton(int button);
+  // Enter waits for a key of the keyboard.
+  bool WaitsForKey() const { return waiting && column == COLUMN_KEY; }
   void DumpJson(JsonWriter& w) const;
 
   int32_t selected = 0;

@@ -80,6 +80,20 @@ TEST(Controls, KeysAndButtonsWithAFixedMeaningCannotBeChosen) {
   }
 }
 
+TEST(Controls, AControllerButtonPressesTheStandardKeyOfItsAction) {
+  EXPECT_EQ(MissionControllerKeys(StandardControls()), platform::StandardControllerKeys());
+  Controls c = StandardControls();
+  ChooseButton(c, ACTION_FIRE, platform::PAD_X);
+  ChooseButton(c, ACTION_WEAPON1, platform::PAD_RIGHT_TRIGGER_PUSHED);
+  const platform::ControllerKeys keys = MissionControllerKeys(c);
+  EXPECT_EQ(keys[platform::PAD_X], VK_CONTROL);
+  EXPECT_EQ(keys[platform::PAD_RIGHT_TRIGGER_PUSHED], '1');
+  EXPECT_EQ(keys[platform::PAD_A], VK_RETURN);
+  EXPECT_EQ(keys[platform::PAD_B], VK_ESCAPE);
+  EXPECT_EQ(keys[platform::PAD_START], VK_ESCAPE);
+  EXPECT_EQ(keys[platform::PAD_BACK], 0);
+}
+
 TEST(Controls, TheFileReadsBackWhatWasWritten) {
   Controls c = ShiftAndSpace();
   ChooseKey(c, ACTION_QUICK_SAVE, VK_OEM_102);  // a key with a name of its own
@@ -320,6 +334,23 @@ TEST_F(ControlsPlayTest, ADemoHoldsTheStandardKeysAndReplaysTheSameWhateverTheCo
     EXPECT_EQ(MissionState(), recorded) << mine;
     EXPECT_EQ(game->controls, players) << "the replay gives the player's controls back";
   }
+}
+
+TEST_F(ControlsPlayTest, TheControllerHasThePlayersButtonsInAMissionAndTheStandardOnesElsewhere) {
+  StartGame();
+  Controls c = StandardControls();
+  ChooseButton(c, ACTION_FIRE, platform::PAD_X);
+  game->controls = c;
+  RunFrames(1);  // the title
+  EXPECT_EQ(backend->host->controllerKeysSet, 0);
+  ASSERT_TRUE(app::StartMission("fixture", true));
+  RunFrames(1);
+  EXPECT_EQ(backend->host->controllerKeys, MissionControllerKeys(c));
+  Press(VK_ESCAPE);
+  RunFrames(1);
+  ASSERT_EQ(game->gameMode, MODE_MISSION_MENU);
+  EXPECT_EQ(backend->host->controllerKeys, platform::StandardControllerKeys());
+  EXPECT_EQ(backend->host->controllerKeysSet, 2);
 }
 
 TEST_F(ControlsPlayTest, TheConsoleTypesLettersAndTheEndMessageKeepsTheKeysItNames) {

@@ -98,6 +98,41 @@ TEST_F(ControlsScreenTest, EnterWaitsForAKeyThatTakesItsActionAndEscapeCancels) 
   EXPECT_EQ(game->controls, chosen);
 }
 
+TEST_F(ControlsScreenTest, TheControllerColumnTakesAButtonAndTheKeyColumnOnlyTheKeyboard) {
+  auto push = [&](platform::EventType type, int key, bool controller) {
+    platform::Event e;
+    e.type = type;
+    e.key = key;
+    e.controller = controller;
+    backend->host->Push(e);
+    DrainHeadlessEvents(*backend->host, running, exitCode);
+  };
+  GoTo(ACTION_FIRE);
+  Press(VK_RIGHT);
+  Press(VK_RETURN);
+  ASSERT_EQ(S().waiting, 1);
+  // A keeps its meaning; X is fire's now and reload's no longer.
+  push(platform::EventType::PadButton, platform::PAD_A, false);
+  EXPECT_EQ(S().waiting, 1);
+  EXPECT_EQ(S().note, "a, b und start bleiben, wie sie sind");
+  push(platform::EventType::PadButton, platform::PAD_X, false);
+  EXPECT_EQ(S().waiting, 0);
+  EXPECT_EQ(game->controls.buttons[ACTION_FIRE], platform::PAD_X);
+  EXPECT_EQ(game->controls.buttons[ACTION_RELOAD], platform::PAD_NONE);
+  EXPECT_EQ(S().note, "nachladen hat jetzt keinen knopf");
+  // Waiting for a key, the keys a controller presses are not taken (its Escape still cancels).
+  Press(VK_LEFT);
+  Press(VK_RETURN);
+  push(platform::EventType::KeyDown, VK_UP, true);
+  push(platform::EventType::PadButton, platform::PAD_DPAD_UP, false);
+  EXPECT_EQ(S().waiting, 1);
+  EXPECT_EQ(game->controls.keys[ACTION_FIRE], VK_CONTROL);
+  push(platform::EventType::KeyDown, VK_ESCAPE, true);
+  EXPECT_EQ(S().waiting, 0);
+  EXPECT_EQ(game->gameMode, MODE_CONTROLS);
+  EXPECT_EQ(ReadControlsFile(), game->controls);
+}
+
 TEST_F(ControlsScreenTest, StandardPutsEveryKeyAndButtonBack) {
   Controls c = StandardControls();
   ChooseKey(c, ACTION_RUN, VK_SHIFT);
