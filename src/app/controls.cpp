@@ -96,8 +96,8 @@ int ActionByName(const std::string& name) {
   return -1;
 }
 
-Controls StandardControls() {
-  Controls c;
+PlayerControls StandardControls() {
+  PlayerControls c;
   for (int a = 0; a < ACTION_COUNT; ++a) {
     c.keys[a] = kActions[a].standardKey;
     c.buttons[a] = kActions[a].standardButton;
@@ -114,7 +114,7 @@ bool ButtonCanBeChosen(int button) {
          button != platform::PAD_B && button != platform::PAD_START && button != platform::PAD_GUIDE;
 }
 
-int ChooseKey(Controls& c, int action, int key) {
+int ChooseKey(PlayerControls& c, int action, int key) {
   if (action < 0 || action >= ACTION_COUNT || !KeyCanBeChosen(key)) return -1;
   int lost = -1;
   for (int a = 0; a < ACTION_COUNT; ++a)
@@ -126,7 +126,7 @@ int ChooseKey(Controls& c, int action, int key) {
   return lost;
 }
 
-int ChooseButton(Controls& c, int action, int button) {
+int ChooseButton(PlayerControls& c, int action, int button) {
   if (action < 0 || action >= ACTION_COUNT || !ButtonCanBeChosen(button)) return -1;
   int lost = -1;
   for (int a = 0; a < ACTION_COUNT; ++a)
@@ -149,7 +149,7 @@ const char* PadButtonName(int button) {
   return button >= 0 && button < platform::PAD_BUTTON_COUNT ? kButtonNames[button] : kNone;
 }
 
-std::string ControlsText(const Controls& c) {
+std::string ControlsText(const PlayerControls& c) {
   std::string text =
       "# Quarzel's controls: \"action = KEY\" for the keyboard, \"pad_action = BUTTON\" for a controller,\n"
       "# NONE for nothing. Keys by the names of the headless scripts (README), buttons by their place on\n"
@@ -161,7 +161,7 @@ std::string ControlsText(const Controls& c) {
   return text;
 }
 
-Controls ParseControls(const std::string& text, std::vector<std::string>& problems) {
+PlayerControls ParseControls(const std::string& text, std::vector<std::string>& problems) {
   if (text.find('\0') != std::string::npos) {
     problems.push_back("not a text file: the standard controls");
     return StandardControls();
@@ -225,7 +225,7 @@ Controls ParseControls(const std::string& text, std::vector<std::string>& proble
   }
   // The actions the file names start without a key, so that the file's own order of lines cannot take
   // a key from an action that the file moves elsewhere anyway.
-  Controls c = StandardControls();
+  PlayerControls c = StandardControls();
   for (const Choice& ch : choices) {
     if (ch.pad)
       c.buttons[ch.action] = platform::PAD_NONE;
@@ -244,7 +244,7 @@ Controls ParseControls(const std::string& text, std::vector<std::string>& proble
   return c;
 }
 
-Controls ReadControlsFile() {
+PlayerControls ReadControlsFile() {
   std::vector<uint8_t> bytes;
   if (!files::ReadAll("controls.cfg", bytes, kMaxFileBytes)) {
     if (files::Exists("controls.cfg"))
@@ -252,17 +252,17 @@ Controls ReadControlsFile() {
     return StandardControls();
   }
   std::vector<std::string> problems;
-  Controls c = ParseControls(std::string(bytes.begin(), bytes.end()), problems);
+  PlayerControls c = ParseControls(std::string(bytes.begin(), bytes.end()), problems);
   for (const std::string& p : problems) std::fprintf(stderr, "quarzel: controls.cfg: %s\n", p.c_str());
   return c;
 }
 
-bool WriteControlsFile(const Controls& controls) {
+bool WriteControlsFile(const PlayerControls& controls) {
   const std::string text = ControlsText(controls);
   return files::WriteAtomic("controls.cfg", reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-int MissionKey(const Controls& c, int vk) {
+int MissionKey(const PlayerControls& c, int vk) {
   if (vk < 1 || vk > 255) return vk;
   for (int a = 0; a < ACTION_COUNT; ++a)
     if (c.keys[a] == vk) return kActions[a].standardKey;
@@ -271,7 +271,7 @@ int MissionKey(const Controls& c, int vk) {
   return vk;
 }
 
-platform::ControllerKeys MissionControllerKeys(const Controls& c) {
+platform::ControllerKeys MissionControllerKeys(const PlayerControls& c) {
   platform::ControllerKeys keys{};
   const platform::ControllerKeys standard = platform::StandardControllerKeys();
   for (int b = 0; b < platform::PAD_BUTTON_COUNT; ++b)
@@ -281,7 +281,7 @@ platform::ControllerKeys MissionControllerKeys(const Controls& c) {
   return keys;
 }
 
-bool KeyTranslator::Translate(platform::Event& e, bool inMission, const Controls& controls) {
+bool KeyTranslator::Translate(platform::Event& e, bool inMission, const PlayerControls& controls) {
   if (e.controller || (e.type != platform::EventType::KeyDown && e.type != platform::EventType::KeyUp) ||
       e.key < 1 || e.key > 255)
     return true;

@@ -46,13 +46,13 @@ const ActionInfo& ActionOf(int action);
 // The action of a name in controls.cfg (any letter case); -1 for none.
 int ActionByName(const std::string& name);
 
-struct Controls {
+struct PlayerControls {
   int32_t keys[ACTION_COUNT];     // a virtual-key code, 0 for none
   int32_t buttons[ACTION_COUNT];  // a platform::PadButton, PAD_NONE for none
-  bool operator==(const Controls&) const = default;
+  bool operator==(const PlayerControls&) const = default;
 };
 
-Controls StandardControls();
+PlayerControls StandardControls();
 
 // Keys that keep their meaning whatever the controls: Escape (the menu, and cancel on the controls
 // screen), Enter (choose, close a message) and F12 (a screenshot). No action can be put on them, and
@@ -63,8 +63,8 @@ bool ButtonCanBeChosen(int button);
 
 // Puts `action` on `key`; the action that had the key before loses it (no key does two things). The action
 // that lost its key, or -1. Nothing changes for a key that cannot be chosen.
-int ChooseKey(Controls& controls, int action, int key);
-int ChooseButton(Controls& controls, int action, int button);
+int ChooseKey(PlayerControls& controls, int action, int key);
+int ChooseButton(PlayerControls& controls, int action, int button);
 
 // Controller buttons by their names in controls.cfg ("RIGHTTRIGGER"), any letter case; PAD_NONE when
 // unknown.
@@ -73,28 +73,28 @@ const char* PadButtonName(int button);
 
 // The text of controls.cfg: a comment, then "action = KEY" for every action and "pad_action = BUTTON"
 // for every controller choice, one a line; "NONE" for no key or button.
-std::string ControlsText(const Controls& controls);
+std::string ControlsText(const PlayerControls& controls);
 // Reads that text. Lines name the actions they change, the others keep their standard keys; a key a line
 // gives to one action is taken from any other. Comments (#) and blank lines are skipped. A line that
 // cannot be read, names no action or no key is ignored with a sentence in `problems`; a text that is not
 // text at all (a NUL byte) gives the standard controls.
-Controls ParseControls(const std::string& text, std::vector<std::string>& problems);
+PlayerControls ParseControls(const std::string& text, std::vector<std::string>& problems);
 
 // controls.cfg in the user folder: the standard controls when it is missing, the problems said on the
 // standard error.
-Controls ReadControlsFile();
+PlayerControls ReadControlsFile();
 // Written crash-safe, like the saves; false when it could not be written.
-bool WriteControlsFile(const Controls& controls);
+bool WriteControlsFile(const PlayerControls& controls);
 
 // The key the game hears in a mission for the player's key `vk`: the standard key of the action the
 // player put on it; 0 (nothing) for a standard key whose action the player moved to another key; every
 // other key is itself.
-int MissionKey(const Controls& controls, int vk);
+int MissionKey(const PlayerControls& controls, int vk);
 
 // The keys each controller button presses in a mission: the standard key of the action the player put on
 // it, nothing for the buttons without one, and the fixed keys of the buttons no action can have (A Enter,
 // B and Start Escape). The standard controls give the standard controller keys.
-platform::ControllerKeys MissionControllerKeys(const Controls& controls);
+platform::ControllerKeys MissionControllerKeys(const PlayerControls& controls);
 
 // The keyboard's key events on their way into the game. A key keeps the meaning it went down with until
 // it comes up, so a key held across a change of screen (or of controls) is let go as what it was pressed
@@ -103,7 +103,7 @@ class KeyTranslator {
  public:
   // Rewrites a keyboard KeyDown / KeyUp to the key the game hears: translated by MissionKey when
   // `inMission`, else unchanged. False when the game hears nothing. Other events are left alone.
-  bool Translate(platform::Event& e, bool inMission, const Controls& controls);
+  bool Translate(platform::Event& e, bool inMission, const PlayerControls& controls);
   // Forgets every held key.
   void Reset();
 

@@ -32,7 +32,7 @@ struct Replay {
   std::string folder;     // the replay's own user folder
   std::string playerDir;  // the player's, back once the replay ends
   uint32_t playerOptions = 0;
-  Controls playerControls = StandardControls();
+  PlayerControls playerControls = StandardControls();
 };
 std::optional<Replay> replay;
 
@@ -51,7 +51,7 @@ void EndReplayState() {
   RemoveFolder(replay->folder);
   const ReplayMode mode = replay->mode;
   const uint32_t options = replay->playerOptions;
-  const Controls controls = replay->playerControls;
+  const PlayerControls controls = replay->playerControls;
   replay.reset();
   game->options = options;  // the demo's options never reach the player's options file
   game->controls = controls;

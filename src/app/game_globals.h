@@ -136,7 +136,7 @@ struct GameGlobals {
 
   // The keys and buttons the player chose (controls.cfg), and the keyboard's way into a mission through
   // them.
-  Controls controls = StandardControls();
+  PlayerControls controls = StandardControls();
   KeyTranslator keyTranslator;
 
   // The platform objects themselves, owned here (the pointers above borrow them).

@@ -24,15 +24,15 @@
 namespace {
 
 // Run on Shift and fire on Space, as a player of today's games may want them.
-Controls ShiftAndSpace() {
-  Controls c = StandardControls();
+PlayerControls ShiftAndSpace() {
+  PlayerControls c = StandardControls();
   ChooseKey(c, ACTION_RUN, VK_SHIFT);
   ChooseKey(c, ACTION_FIRE, VK_SPACE);
   return c;
 }
 
 TEST(Controls, TheStandardControlsAreTheGamesKeysAndNoKeyOrButtonDoesTwoThings) {
-  const Controls c = StandardControls();
+  const PlayerControls c = StandardControls();
   EXPECT_EQ(c.keys[ACTION_RUN], VK_TAB);
   EXPECT_EQ(c.keys[ACTION_FIRE], VK_CONTROL);
   EXPECT_EQ(c.keys[ACTION_WEAPON1], '1');
@@ -51,7 +51,7 @@ TEST(Controls, TheStandardControlsAreTheGamesKeysAndNoKeyOrButtonDoesTwoThings) 
 }
 
 TEST(Controls, AKeyAnotherActionHadIsTakenFromIt) {
-  Controls c = StandardControls();
+  PlayerControls c = StandardControls();
   EXPECT_EQ(ChooseKey(c, ACTION_RUN, VK_SHIFT), ACTION_SLOW_TURN);
   EXPECT_EQ(c.keys[ACTION_RUN], VK_SHIFT);
   EXPECT_EQ(c.keys[ACTION_SLOW_TURN], 0);
@@ -67,14 +67,14 @@ TEST(Controls, AKeyAnotherActionHadIsTakenFromIt) {
 
 TEST(Controls, KeysAndButtonsWithAFixedMeaningCannotBeChosen) {
   for (int vk : {int(VK_ESCAPE), int(VK_RETURN), int(VK_F12), 0, 256, -1}) {
-    Controls c = StandardControls();
+    PlayerControls c = StandardControls();
     EXPECT_EQ(ChooseKey(c, ACTION_FIRE, vk), -1) << vk;
     EXPECT_EQ(c, StandardControls()) << vk;
   }
   for (int vk : {1, int(VK_F11), int(VK_SPACE), 255}) EXPECT_TRUE(KeyCanBeChosen(vk)) << vk;
   for (int b : {int(platform::PAD_A), int(platform::PAD_B), int(platform::PAD_START),
                 int(platform::PAD_GUIDE), int(platform::PAD_NONE), int(platform::PAD_BUTTON_COUNT)}) {
-    Controls c = StandardControls();
+    PlayerControls c = StandardControls();
     EXPECT_EQ(ChooseButton(c, ACTION_FIRE, b), -1) << b;
     EXPECT_EQ(c, StandardControls()) << b;
   }
@@ -82,7 +82,7 @@ TEST(Controls, KeysAndButtonsWithAFixedMeaningCannotBeChosen) {
 
 TEST(Controls, AControllerButtonPressesTheStandardKeyOfItsAction) {
   EXPECT_EQ(MissionControllerKeys(StandardControls()), platform::StandardControllerKeys());
-  Controls c = StandardControls();
+  PlayerControls c = StandardControls();
   ChooseButton(c, ACTION_FIRE, platform::PAD_X);
   ChooseButton(c, ACTION_WEAPON1, platform::PAD_RIGHT_TRIGGER_PUSHED);
   const platform::ControllerKeys keys = MissionControllerKeys(c);
@@ -95,7 +95,7 @@ TEST(Controls, AControllerButtonPressesTheStandardKeyOfItsAction) {
 }
 
 TEST(Controls, TheFileReadsBackWhatWasWritten) {
-  Controls c = ShiftAndSpace();
+  PlayerControls c = ShiftAndSpace();
   ChooseKey(c, ACTION_QUICK_SAVE, VK_OEM_102);  // a key with a name of its own
   ChooseKey(c, ACTION_QUICK_LOAD, VK_F13);      // and one known by its number only
   ChooseKey(c, ACTION_FORWARD, 'W');
@@ -155,7 +155,7 @@ TEST(Controls, AnEditedFileIsReadLineByLineAndItsMistakesAreIgnoredAndSaid) {
       {"\x01\x02garbage\nfire = SPACE\nmore garbage", {{ACTION_FIRE, VK_SPACE}}, {}, 2},
   };
   for (const FileCase& fc : cases) {
-    Controls want = StandardControls();
+    PlayerControls want = StandardControls();
     for (auto [a, k] : fc.keys) want.keys[a] = k;
     for (auto [a, b] : fc.buttons) want.buttons[a] = b;
     std::vector<std::string> problems;
@@ -169,7 +169,7 @@ TEST(Controls, AnEditedFileIsReadLineByLineAndItsMistakesAreIgnoredAndSaid) {
 }
 
 TEST(Controls, InAMissionAPlayersKeyIsTheStandardKeyOfItsAction) {
-  const Controls c = ShiftAndSpace();
+  const PlayerControls c = ShiftAndSpace();
   EXPECT_EQ(MissionKey(c, VK_SHIFT), VK_TAB);
   EXPECT_EQ(MissionKey(c, VK_SPACE), VK_CONTROL);
   // The old keys of the moved actions mean nothing now.
@@ -191,7 +191,7 @@ platform::Event Key(platform::EventType type, int vk, bool controller = false) {
 
 TEST(Controls, AKeyGoesUpAsWhatItWentDownAsAcrossAChangeOfScreen) {
   using platform::EventType;
-  const Controls c = ShiftAndSpace();
+  const PlayerControls c = ShiftAndSpace();
   KeyTranslator t;
   // Pressed in a mission, let go in a menu: Shift was Tab and comes up as Tab.
   platform::Event e = Key(EventType::KeyDown, VK_SHIFT);
@@ -322,7 +322,7 @@ TEST_F(ControlsPlayTest, ADemoHoldsTheStandardKeysAndReplaysTheSameWhateverTheCo
   // Played back by someone with the standard controls, and by someone who put fire on Tab.
   for (const char* mine : {"", "fire = TAB\nrun = CTRL\n"}) {
     std::vector<std::string> problems;
-    const Controls players = ParseControls(mine, problems);
+    const PlayerControls players = ParseControls(mine, problems);
     ScriptOptions replay;
     replay.replaying = true;
     replay.afterStartup = [&] {
@@ -338,7 +338,7 @@ TEST_F(ControlsPlayTest, ADemoHoldsTheStandardKeysAndReplaysTheSameWhateverTheCo
 
 TEST_F(ControlsPlayTest, TheControllerHasThePlayersButtonsInAMissionAndTheStandardOnesElsewhere) {
   StartGame();
-  Controls c = StandardControls();
+  PlayerControls c = StandardControls();
   ChooseButton(c, ACTION_FIRE, platform::PAD_X);
   game->controls = c;
   RunFrames(1);  // the title
@@ -356,7 +356,7 @@ TEST_F(ControlsPlayTest, TheControllerHasThePlayersButtonsInAMissionAndTheStanda
 TEST_F(ControlsPlayTest, TheConsoleTypesLettersAndTheEndMessageKeepsTheKeysItNames) {
   StartGame();
   ASSERT_TRUE(app::StartMission("fixture", true));
-  Controls c = StandardControls();
+  PlayerControls c = StandardControls();
   ChooseKey(c, ACTION_CONSOLE, 'C');
   ChooseKey(c, ACTION_FIRE, 'A');
   ChooseKey(c, ACTION_QUICK_LOAD, VK_F9);

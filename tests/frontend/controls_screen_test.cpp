@@ -92,7 +92,7 @@ TEST_F(ControlsScreenTest, EnterWaitsForAKeyThatTakesItsActionAndEscapeCancels) 
   EXPECT_EQ(game->controls.keys[ACTION_FIRE], VK_SPACE);
 
   // Kept at once, and there when the game starts again.
-  const Controls chosen = game->controls;
+  const PlayerControls chosen = game->controls;
   EXPECT_EQ(ReadControlsFile(), chosen);
   StartGame();
   EXPECT_EQ(game->controls, chosen);
@@ -134,7 +134,7 @@ TEST_F(ControlsScreenTest, TheControllerColumnTakesAButtonAndTheKeyColumnOnlyThe
 }
 
 TEST_F(ControlsScreenTest, StandardPutsEveryKeyAndButtonBack) {
-  Controls c = StandardControls();
+  PlayerControls c = StandardControls();
   ChooseKey(c, ACTION_RUN, VK_SHIFT);
   ChooseButton(c, ACTION_FIRE, platform::PAD_X);
   game->controls = c;
