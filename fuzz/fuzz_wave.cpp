@@ -57,6 +57,8 @@ class MixerDevice : public platform::SoundDevice {
     last = buffer.get();
     return buffer;
   }
+  void SetStream(std::shared_ptr<platform::SoundStream>, uint32_t) override {}
+  void SetVolumes(float, float) override {}
   MixerBuffer* last = nullptr;
 };
 
@@ -78,13 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<int32_t> scratch;
     s.Play(1);
     for (uint32_t rate : {44100u, 8000u, 192000u, 1u})
-      platform::MixVoices(voices, out.data(), 700, rate, scratch);
+      platform::MixVoices(voices, nullptr, {}, out.data(), 700, rate, scratch);
     s.buffer->SetPosition(position);
     s.buffer->SetPosition(position % (device.last->Voice()->Size() + 1));
     s.Play(0);
-    platform::MixVoices(voices, out.data(), 700, 48000, scratch);
+    platform::MixVoices(voices, nullptr, {}, out.data(), 700, 48000, scratch);
     s.Stop();
-    platform::MixVoices(voices, out.data(), 10, 48000, scratch);
+    platform::MixVoices(voices, nullptr, {}, out.data(), 10, 48000, scratch);
   }
   return 0;
 }

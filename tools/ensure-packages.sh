@@ -5,6 +5,7 @@
 QUARZEL_PACKAGES=(
   g++ cmake make pkg-config clang-format
   libsdl2-dev libpng-dev libfreetype-dev fonts-dejavu-core libstb-dev
+  libvorbis-dev  # the content tool encodes the music as Ogg Vorbis
   googletest libgtest-dev libbenchmark-dev
   espeak-ng
   xvfb xdotool imagemagick

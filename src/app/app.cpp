@@ -11,6 +11,7 @@
 #include "app/controls.h"
 #include "app/demo_session.h"
 #include "app/game_globals.h"
+#include "app/language.h"
 #include "app/screenshot.h"
 #include "entities/player.h"
 #include "frontend/controls_screen.h"
@@ -28,6 +29,7 @@
 #include "platform/gamepad.h"
 #include "platform/virtual_keys.h"
 #include "sound/sound.h"
+#include "sound/sound_options.h"
 #include "weapons/weapon.h"
 
 namespace app {
@@ -222,6 +224,7 @@ uint32_t ReadOptionsFile() {
 }
 
 bool WriteOptionsFile(uint32_t options) {
+  options = OptionsToKeep(options);  // a language given for this run only is not kept
   uint8_t bytes[4] = {uint8_t(options), uint8_t(options >> 8), uint8_t(options >> 16),
                       uint8_t(options >> 24)};
   return files::WriteAtomic("menu\\options.dat", bytes, 4);
@@ -333,6 +336,8 @@ bool Startup(platform::BackendFactory& backend, int& exitCode) {
   }
   game->options = ReadOptionsFile();
   game->controls = ReadControlsFile();
+  game->soundOptions = ReadSoundOptions();
+  ApplyRunLanguage();
   game->appActive = 1;
   BuildTrigTables();
   BuildRotationMaps();
@@ -353,10 +358,12 @@ bool Startup(platform::BackendFactory& backend, int& exitCode) {
   game->ownedSoundDevice = backend.SetupSound();
   game->soundDevice = game->ownedSoundDevice.get();
   game->soundCache = std::make_unique<SoundCache>(GameSoundSettings());
+  StartMusic();
   game->smallFont = std::make_unique<Font>();
   game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt", game->colours);
   game->tinyFont = std::make_unique<Font>();
   game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt", game->colours);
+  LoadTextCatalogues();
   nextFrameTime = 0;
   waited = true;
   framesRun = 0;
@@ -409,6 +416,10 @@ void HandleEvent(const platform::Event& e) {
     case platform::EventType::MouseWheel:
       if (game->gameMode == MODE_MISSION && game->level && (game->options & OPTION_MOUSE))
         game->level->CycleWeapon(e.wheel);
+      if ((game->gameMode == MODE_MAIN_MENU || game->gameMode == MODE_MISSION_MENU ||
+           game->gameMode == MODE_WORLD_MAP_MENU) &&
+          game->menuScreen)
+        game->menuScreen->OnWheel(e.wheel);
       if (game->gameMode == MODE_CONTROLS && game->controlsScreen) game->controlsScreen->OnWheel(e.wheel);
       break;
     case platform::EventType::PadButton:
@@ -568,6 +579,7 @@ bool RunPass(int& exitCode) {
   }
   // Work done between frames is part of a demo, at its place among the input.
   if (acted) DemoIdleWork();
+  UpdateMusic();
   return true;
 }
 

@@ -140,6 +140,11 @@ bool StartReplay(demo::Demo d, ReplayMode mode, std::string& error) {
   // The demo holds the keys as the game heard them; its controls screen, if it shows one, starts from the
   // standard controls.
   game->controls = StandardControls();
+  // A replay shows the demo in the language it was recorded in (the world map's Enter depends on how long
+  // its briefing is). The title's demos are missions, which play the same in every language: they show
+  // the player's.
+  if (mode == ReplayMode::ATTRACT)
+    game->options = WithLanguage(game->options, OptionLanguage(r.playerOptions));
   SetGameCalendar(d.header.calendarSeconds);
   if (d.header.start == demo::START_MISSION) {
     if (!StartMissionWith(d.header.map, d.header.campaign)) {

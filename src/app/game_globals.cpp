@@ -12,7 +12,9 @@
 #include "gfx/font.h"
 #include "gfx/sprite_cache.h"
 #include "level/level.h"
+#include "sound/music.h"
 #include "sound/sound.h"
+#include "util/text_catalogue.h"
 
 GameGlobals* game = nullptr;
 
@@ -43,6 +45,7 @@ GameGlobals::~GameGlobals() {
   controlsScreen.reset();
   smallFont.reset();
   tinyFont.reset();
+  for (auto& c : catalogues) c.reset();
   gameSprites.reset();
   menuSprites.reset();
   soundCache.reset();

@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/data_search.h"
 #include "app/demo_session.h"
+#include "app/language.h"
 #include "app/script_runner.h"
 #include "platform/files.h"
 #include "platform/sdl/sdl_backend.h"
@@ -30,6 +31,7 @@ void PrintHelp(const std::string& dataDir, const std::string& userDir) {
       "  --fullscreen      desktop full screen\n"
       "  --window          a window, even if full screen was chosen last time\n"
       "  --scale N         window scale (default: as last time, else the largest that fits the desktop)\n"
+      "  --language L      deutsch or english for this run (the options menu's choice stays as it is)\n"
       "  --map NAME        start straight in the mission of maps\\NAME.map (a fresh campaign)\n"
       "  --loadout full    with --map: every weapon the shop sells, full magazines, spare ones, grenades\n"
       "  --headless        no window: run a script (with --script)\n"
@@ -126,6 +128,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quarzel: --scale takes a number from 1 to 16\n");
         return 2;
       }
+    } else if (a == "--language") {
+      const std::string name = value("a language (deutsch or english)");
+      std::optional<Language> language = LanguageFromName(name);
+      if (!language) {
+        std::fprintf(stderr, "quarzel: --language takes deutsch or english\n");
+        return 2;
+      }
+      SetRunLanguage(language);
     } else if (a == "--map") {
       map = value("a map name");
     } else if (a == "--loadout") {

@@ -19,6 +19,7 @@
 #include "frontend/world_map_screen.h"
 #include "level/level.h"
 #include "platform/virtual_keys.h"
+#include "sound/music.h"
 #include "util/ascii.h"
 #include "util/json_writer.h"
 
@@ -50,6 +51,15 @@ std::string DumpState() {
   w.UInt(game->gameTicks);
   w.Key("options");
   w.UInt(game->options);
+  // the piece of music the screen asks for, and the sound settings
+  w.Key("music");
+  w.Str(game->music ? game->music->Current().c_str() : "");
+  w.Key("effectsVolume");
+  w.Int(game->soundOptions.effects);
+  w.Key("musicVolume");
+  w.Int(game->soundOptions.music);
+  w.Key("musicOn");
+  w.Bool(game->soundOptions.musicOn);
   w.Key("cheatFlags");
   w.UInt(game->cheatFlags);
   w.Key("currentMission");

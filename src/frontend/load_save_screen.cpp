@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/language.h"
 #include "frontend/world_map_screen.h"
 #include "gfx/colour.h"
 #include "gfx/font.h"
@@ -17,13 +18,6 @@
 namespace {
 
 constexpr int32_t kTop = 170;
-constexpr char kEmptySlot[] = " -- leer --";
-constexpr char kQuickSlot[] = "quicksave";
-constexpr char kRestartText[] = "mission neu beginnen";
-
-Sprite* MenuSprite(const char* name) {
-  return game->menuSprites ? game->menuSprites->Get(std::string(name)) : nullptr;
-}
 
 // Hatches a row that cannot be chosen: two black pixels in three, shifted by one on every other line.
 void HatchRow(uint16_t* px, int pitch, int32_t top) {
@@ -115,24 +109,24 @@ void LoadSaveScreen::OnText(int character) {
 
 LoadSaveScreen::LoadSaveScreen(bool save) {
   saveMode = save ? 1 : 0;
-  selector = MenuSprite("menu\\smallselector.spr");
-  heading = MenuSprite(save ? "menu\\save_large.spr" : "menu\\load_large.spr");
-  background = MenuSprite("menu\\menu_bg.spr");
+  selector = MenuPicture("menu\\smallselector.spr");
+  heading = MenuPicture(save ? "menu\\save_large.spr" : "menu\\load_large.spr");
+  background = MenuPicture("menu\\menu_bg.spr");
   selected = save ? 1 : 0;
   FillSlots();
   // Without a user folder (it could not be made at start-up) nothing is kept: said before a name is
   // typed in vain.
-  if (files::UserDir().empty()) problem = "kein ordner f\xFCr spielst\xE4nde";
+  if (files::UserDir().empty()) problem = Text(TEXT_NO_SAVE_FOLDER);
 }
 
 void LoadSaveScreen::FillSlots() {
   const bool quick = files::Exists("save\\quick.sav");
   slots[0].used = quick ? 1 : 0;
-  CopyText(slots[0].name, sizeof slots[0].name, quick ? kQuickSlot : kEmptySlot);
+  CopyText(slots[0].name, sizeof slots[0].name, Text(quick ? TEXT_SLOT_QUICK : TEXT_SLOT_EMPTY));
   for (int i = 1; i < kSaveSlots; ++i) {
     std::optional<SaveSlotRecord> r = ReadSaveSlot(i);
     slots[i].used = r ? 1 : 0;
-    CopyText(slots[i].name, sizeof slots[i].name, r ? r->name : kEmptySlot);
+    CopyText(slots[i].name, sizeof slots[i].name, r ? r->name : Text(TEXT_SLOT_EMPTY));
   }
   restartUsed = files::Exists(kMissionStartSaveName) ? 1 : 0;
 }
@@ -162,7 +156,8 @@ void LoadSaveScreen::Frame(platform::Display* backBuffer) {
   if (!saveMode && lh > 0) {
     const int32_t y = kTop + kRestartRow * lh;
     if (font)
-      font->DrawText(px, kRestartText, 130, y, kScreenWidth - 1, kScreenHeight - 1, pitch, kScreenHeight);
+      font->DrawText(px, Text(TEXT_SLOT_RESTART), 130, y, kScreenWidth - 1, kScreenHeight - 1, pitch,
+                     kScreenHeight);
     if (selected == kRestartRow && selector) selector->Draw(px, 89, y + 9, pitch, kScreenHeight, -1);
     // No mission begun yet (or its start save is gone): nothing to go back to.
     if (!restartUsed) HatchRow(px, pitch, y);
@@ -186,7 +181,7 @@ int LoadSaveScreen::LoadMission(bool fromStart) {
   if (!(fromStart ? game->level->RestartMission() : game->level->QuickLoad())) {
     // A Level made only for this load holds nothing yet and goes again.
     if (madeLevel) game->level.reset();
-    problem = "konnte nicht laden";
+    problem = Text(TEXT_SLOT_LOAD_FAILED);
     return 1;
   }
   game->gameMode = MODE_MISSION;
@@ -202,7 +197,7 @@ int LoadSaveScreen::LoadSelected() {
   if (!r) {
     // Changed or removed since the list was read.
     FillSlots();
-    problem = "konnte nicht laden";
+    problem = Text(TEXT_SLOT_LOAD_FAILED);
     return 1;
   }
   game->campaign = r->campaign;
@@ -220,7 +215,7 @@ int LoadSaveScreen::SaveSelected() {
   r.campaign = game->campaign;
   if (!WriteSaveSlot(selected, r)) {
     // The old save is still whole; the player sees that this one did not happen.
-    problem = "konnte nicht speichern";
+    problem = Text(TEXT_SLOT_SAVE_FAILED);
     return 1;
   }
   if (game->worldMap)

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/game_globals.h"
+#include "app/language.h"
 #include "entities/ai_creature.h"
 #include "entities/kinds.h"
 #include "entities/player.h"
@@ -218,6 +219,7 @@ bool Level::Load(const char* path) {
   if (!ParseMap(bytes, map)) return false;
   auto newTileSet = std::make_unique<TileSet>(game->colours);
   if (!LoadTileSet(map.tileSet, *newTileSet)) return false;
+  newTileSet->name = map.tileSet;
 
   Clear();
   result = RESULT_RUNNING;
@@ -506,7 +508,7 @@ void Level::HintEmptyMagazine(const Weapon* weaponBefore, uint32_t cycleBefore, 
                        !(game->cheatFlags & CHEAT_UNLIMITED_AMMO);
   if (!clicked || a.magazines < 1 || (emptyHinted_ & bit)) return;
   emptyHinted_ |= bit;
-  AddMessage("magazin leer - r zum nachladen");
+  AddMessage(Text(TEXT_MAGAZINE_EMPTY));
 }
 
 void Level::Frame(platform::Display* backBuffer) {

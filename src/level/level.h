@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "entities/game_object.h"
@@ -62,6 +63,7 @@ struct TileSet {
   explicit TileSet(const ColourLayout& colours) : cache(colours) {}
   std::vector<TileType> types;
   SpriteCache cache;
+  std::string name;  // the game name of its file ("gfx\tiles\harbour.til"): the mission's look
 };
 
 struct Waypoint {

@@ -50,9 +50,27 @@ class SoundBuffer {
   virtual void SetPosition(uint32_t byteOffset) = 0;
 };
 
+// A voice whose samples are made while it plays: the music. The device pulls interleaved 16-bit stereo
+// frames at the rate it was given whenever its mixing needs more, which may be on the device's own thread
+// (the SDL backend's audio callback), so Read must guard whatever the game thread changes.
+class SoundStream {
+ public:
+  virtual ~SoundStream() = default;
+  // Writes up to `frames` frames into `stereo` and returns how many it wrote; the device takes any
+  // frames short of `frames` as silence (a stream that has nothing to play returns 0).
+  virtual size_t Read(int16_t* stereo, size_t frames) = 0;
+};
+
 class SoundDevice {
  public:
   virtual ~SoundDevice() = default;
+  // Plays `stream`, whose frames are made at `rate` frames a second, beside the buffers until another
+  // stream or null replaces it. The device keeps the stream alive while it may still read from it.
+  virtual void SetStream(std::shared_ptr<SoundStream> stream, uint32_t rate) = 0;
+  // Scales every buffer by `effects` and the stream by `music` (linear gains, 0 silent, 1 as recorded)
+  // from the next sample mixed on, also for sounds that are playing. The device limits the sum softly
+  // instead of clipping it.
+  virtual void SetVolumes(float effects, float music) = 0;
   // A buffer of `bytes` bytes whose format is the wave format record `format` (the data of a WAVE file's
   // "fmt " chunk: format tag, channels, samples per second, bytes per second, block align, bits per
   // sample). Null when the format cannot be played or the size is zero.

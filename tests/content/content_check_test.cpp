@@ -195,9 +195,9 @@ TEST_F(ContentCheck, EverySoundIsAPlayableWave) {
 }
 
 TEST_F(ContentCheck, EveryMenuScriptNamesPicturesThatLoad) {
-  for (const char* name :
-       {"menu\\mainmenu.mnu", "menu\\ingame.mnu", "menu\\worldmap.mnu", "menu\\options.mnu",
-        "menu\\ingameoptions.mnu", "menu\\worldmapoptions.mnu", "menu\\askquit.mnu", "menu\\newgame.mnu"}) {
+  for (const char* name : {"menu\\mainmenu.mnu", "menu\\ingame.mnu", "menu\\worldmap.mnu",
+                           "menu\\options.mnu", "menu\\ingameoptions.mnu", "menu\\worldmapoptions.mnu",
+                           "menu\\askquit.mnu", "menu\\newgame.mnu", "menu\\sound.mnu"}) {
     MenuScreen m;
     ASSERT_EQ(m.LoadScript(name), 1) << name;
     EXPECT_NE(m.background, nullptr) << name;

@@ -67,8 +67,22 @@ class HeadlessSoundDevice : public SoundDevice {
  public:
   std::unique_ptr<SoundBuffer> CreateBuffer(const uint8_t* format, size_t formatSize,
                                             uint32_t bytes) override;
+  // Nothing mixes here: the stream and the volumes are kept for whoever looks (a test pulls the stream's
+  // frames itself).
+  void SetStream(std::shared_ptr<SoundStream> s, uint32_t rate) override {
+    stream = std::move(s);
+    streamRate = rate;
+  }
+  void SetVolumes(float effects, float music) override {
+    effectsVolume = effects;
+    musicVolume = music;
+  }
   std::shared_ptr<std::vector<SoundCall>> log = std::make_shared<std::vector<SoundCall>>();
   int buffersCreated = 0;
+  std::shared_ptr<SoundStream> stream;
+  uint32_t streamRate = 0;
+  float effectsVolume = 1.0f;
+  float musicVolume = 1.0f;
 };
 
 class HeadlessHost : public Host {
