@@ -8,11 +8,13 @@
 #include <system_error>
 #include <vector>
 
+#include "app/controls.h"
 #include "app/demo_session.h"
 #include "app/game_globals.h"
 #include "app/language.h"
 #include "app/screenshot.h"
 #include "entities/player.h"
+#include "frontend/controls_screen.h"
 #include "frontend/credits_screen.h"
 #include "frontend/load_save_screen.h"
 #include "frontend/menu_screen.h"
@@ -24,6 +26,7 @@
 #include "level/level.h"
 #include "math/geometry.h"
 #include "platform/files.h"
+#include "platform/gamepad.h"
 #include "platform/virtual_keys.h"
 #include "sound/sound.h"
 #include "sound/sound_options.h"
@@ -34,6 +37,8 @@ namespace {
 
 uint32_t nextFrameTime = 0;
 bool waited = true;
+// The controller keys the backend was last given (its mapper starts with the standard ones).
+platform::ControllerKeys controllerKeys = platform::StandardControllerKeys();
 uint64_t framesRun = 0;
 // The game's calendar: `calendarBase` seconds at frame `calendarFrame`, 30 ms a frame since.
 int64_t calendarBase = 0;
@@ -89,6 +94,8 @@ Screen* CurrentScreen() {
       return game->creditsScreen.get();
     case MODE_TITLE:
       return game->titleScreen.get();
+    case MODE_CONTROLS:
+      return game->controlsScreen.get();
     default:
       return nullptr;
   }
@@ -136,10 +143,38 @@ void OpenPendingMenu() {
   game->pendingMenuScript[0] = 0;
 }
 
+// The controllers press the player's keys in a mission and the standard ones elsewhere: the backend is
+// told whenever that changes.
+void SyncControllerKeys() {
+  const platform::ControllerKeys keys = game->gameMode == MODE_MISSION ? MissionControllerKeys(game->controls)
+                                                                       : platform::StandardControllerKeys();
+  if (keys == controllerKeys) return;
+  controllerKeys = keys;
+  game->host->SetControllerKeys(keys);
+}
+
+// The controls screen waits for a key of the keyboard: the keys a controller presses are not it (but B
+// still cancels).
+bool KeyboardAwaited(const platform::Event& e) {
+  return game->gameMode == MODE_CONTROLS && game->controlsScreen && game->controlsScreen->WaitsForKey() &&
+         e.controller && e.key != VK_ESCAPE;
+}
+
 }  // namespace
 
 uint64_t FramesRun() {
   return framesRun;
+}
+
+bool MissionKeysTranslated() {
+  // Typed into the console, a key is the letter on it; the message that ends a mission names its keys
+  // (Enter, N, F7) and means them.
+  return game->gameMode == MODE_MISSION && game->level && !game->level->consoleOpen &&
+         !game->level->HasMessageBox();
+}
+
+bool AltStateApplies() {
+  return !MissionKeysTranslated() || MissionKey(game->controls, VK_MENU) == VK_MENU;
 }
 
 int64_t GameCalendarSeconds() {
@@ -158,10 +193,12 @@ void ResetGameState() {
   game->saveLoadScreen.reset();
   game->creditsScreen.reset();
   game->titleScreen.reset();
+  game->controlsScreen.reset();
   game->menuScreen.reset();
   game->gameSprites = std::make_unique<SpriteCache>(game->colours);
   game->menuSprites = std::make_unique<SpriteCache>(game->colours);
   std::memset(game->keyDown, 0, sizeof(game->keyDown));
+  game->keyTranslator.Reset();
   game->mouseX = game->mouseY = 0;
   game->mouseButtons = 0;
   game->mouseSeen = 0;
@@ -298,6 +335,7 @@ bool Startup(platform::BackendFactory& backend, int& exitCode) {
     files::SetUserDir("");
   }
   game->options = ReadOptionsFile();
+  game->controls = ReadControlsFile();
   game->soundOptions = ReadSoundOptions();
   ApplyRunLanguage();
   game->appActive = 1;
@@ -329,6 +367,7 @@ bool Startup(platform::BackendFactory& backend, int& exitCode) {
   nextFrameTime = 0;
   waited = true;
   framesRun = 0;
+  controllerKeys = platform::StandardControllerKeys();
   SetGameCalendar(game->host->CalendarSeconds());
   ResetGameState();
   exitCode = 0;
@@ -351,7 +390,8 @@ void HandleEvent(const platform::Event& e) {
     case platform::EventType::Activate:
       game->appActive = e.active ? 1 : 0;
       // A replay takes the Alt key's state from the demo, not from the keyboard.
-      if (e.active && !Replaying()) game->keyDown[VK_MENU] = game->host->AltDown() ? 1 : 0;
+      if (e.active && !Replaying() && AltStateApplies())
+        game->keyDown[VK_MENU] = game->host->AltDown() ? 1 : 0;
       break;
     case platform::EventType::MouseMove:
       game->mouseX = e.x;
@@ -380,6 +420,10 @@ void HandleEvent(const platform::Event& e) {
            game->gameMode == MODE_WORLD_MAP_MENU) &&
           game->menuScreen)
         game->menuScreen->OnWheel(e.wheel);
+      if (game->gameMode == MODE_CONTROLS && game->controlsScreen) game->controlsScreen->OnWheel(e.wheel);
+      break;
+    case platform::EventType::PadButton:
+      if (game->gameMode == MODE_CONTROLS && game->controlsScreen) game->controlsScreen->OnPadButton(e.key);
       break;
     case platform::EventType::Close:
       Shutdown();
@@ -417,6 +461,9 @@ void DispatchKey(int vk) {
     case MODE_TITLE:
       KeyToScreen(game->titleScreen, vk);
       break;
+    case MODE_CONTROLS:
+      KeyToScreen(game->controlsScreen, vk);
+      break;
     default:
       break;
   }
@@ -445,6 +492,9 @@ void DispatchMouse(int x, int y, int button) {
       break;
     case MODE_TITLE:
       MouseToScreen(game->titleScreen, x, y, button);
+      break;
+    case MODE_CONTROLS:
+      MouseToScreen(game->controlsScreen, x, y, button);
       break;
     default:
       break;
@@ -478,6 +528,7 @@ bool RunPass(int& exitCode) {
     return false;
   }
   platform::Host* host = game->host;
+  SyncControllerKeys();
   platform::Event e;
   if (host->PollEvent(e)) {
     if (e.type == platform::EventType::Quit) {
@@ -485,6 +536,14 @@ bool RunPass(int& exitCode) {
       exitCode = e.code;
       return false;
     }
+    // The player's keys become the standard keys of their actions before anything hears them, a demo
+    // too. A replay keeps the player's keys from the game, but the translation still sees them come and go.
+    const platform::Event pressed = e;
+    const bool heard = game->keyTranslator.Translate(e, MissionKeysTranslated(), game->controls);
+    if (Replaying())
+      e = pressed;
+    else if (!heard || KeyboardAwaited(e))
+      return true;
     // A demo records the input; a replay keeps the player's input from the game.
     if (DemoTakesEvent(e)) HandleEvent(e);
     return true;

@@ -69,6 +69,13 @@ void GiveFullLoadout(CampaignRecord& record);
 // Frames run since start-up (for the script runner and tests).
 uint64_t FramesRun();
 
+// Whether the keyboard's keys go through the player's controls now: in a mission, except while the
+// console is typed into or the message that ends the mission is open.
+bool MissionKeysTranslated();
+// Whether the Alt key's state, asked when the window comes back to the front, is the step sideways: not
+// when the player's controls give Alt another meaning in the mission that runs (its own key events tell
+// then).
+bool AltStateApplies();
 // The music of the screens: the title and the menus, the world map and the shop, each look of the
 // missions, and the phrases under the message that ends a mission.
 inline constexpr const char* kMusicTheme = "music\\theme.ogg";

@@ -28,6 +28,7 @@ void WriteInput(ByteWriter& w, const Input& in) {
       break;
     case Input::TEXT:
     case Input::ALT_STATE:
+    case Input::PAD_BUTTON:
       w.U8(uint8_t(in.key));
       break;
     case Input::MOUSE_MOVE:
@@ -61,6 +62,7 @@ bool ReadInput(ByteReader& r, Input& in) {
       break;
     case Input::TEXT:
     case Input::ALT_STATE:
+    case Input::PAD_BUTTON:
       if (!r.U8(b)) return false;
       in.key = b;
       break;
@@ -122,6 +124,10 @@ std::optional<Input> InputOf(const platform::Event& e) {
       in.kind = Input::MOUSE_WHEEL;
       in.wheel = e.wheel;
       return in;
+    case platform::EventType::PadButton:
+      in.kind = Input::PAD_BUTTON;
+      in.key = e.key & 255;
+      return in;
     default:
       return std::nullopt;
   }
@@ -147,6 +153,9 @@ platform::Event EventOf(const Input& in) {
       break;
     case Input::MOUSE_WHEEL:
       e.type = platform::EventType::MouseWheel;
+      break;
+    case Input::PAD_BUTTON:
+      e.type = platform::EventType::PadButton;
       break;
     default:
       break;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "frontend/controls_screen.h"
 #include "frontend/credits_screen.h"
 #include "frontend/load_save_screen.h"
 #include "frontend/menu_screen.h"
@@ -41,6 +42,7 @@ GameGlobals::~GameGlobals() {
   saveLoadScreen.reset();
   creditsScreen.reset();
   titleScreen.reset();
+  controlsScreen.reset();
   smallFont.reset();
   tinyFont.reset();
   for (auto& c : catalogues) c.reset();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/controls.h"
 #include "gfx/colour.h"
 #include "platform/platform.h"
 #include "sound/sound_options.h"
@@ -23,6 +24,7 @@ class CreditsScreen;
 class WorldMapScreen;
 class ShopScreen;
 class LoadSaveScreen;
+class ControlsScreen;
 struct TextCatalogue;
 
 // Spare magazines and rounds in the loaded magazine of one weapon slot.
@@ -98,6 +100,7 @@ enum GameMode : int32_t {
   MODE_LOAD_SAVE = 6,
   MODE_CREDITS = 7,
   MODE_TITLE = 8,
+  MODE_CONTROLS = 9,  // the controls screen, over an options menu
 };
 
 struct GameGlobals {
@@ -146,6 +149,7 @@ struct GameGlobals {
   std::unique_ptr<LoadSaveScreen> saveLoadScreen;
   std::unique_ptr<CreditsScreen> creditsScreen;
   std::unique_ptr<TitleScreen> titleScreen;
+  std::unique_ptr<ControlsScreen> controlsScreen;
 
   uint32_t gameTicks = 0;
   uint32_t cheatFlags = 0;
@@ -153,6 +157,11 @@ struct GameGlobals {
   CampaignRecord campaign{};
   int32_t currentMission = 0;
   int32_t campaignFinished = 0;
+
+  // The keys and buttons the player chose (controls.cfg), and the keyboard's way into a mission through
+  // them.
+  PlayerControls controls = StandardControls();
+  KeyTranslator keyTranslator;
 
   // The platform objects themselves, owned here (the pointers above borrow them).
   std::unique_ptr<platform::Host> ownedHost;

@@ -27,7 +27,7 @@ void PrintHelp(const std::string& dataDir, const std::string& userDir) {
   std::printf(
       "usage: quarzel [options]\n"
       "  --data DIR        the content pack (default: searched, see below)\n"
-      "  --user-dir DIR    where options, saved games, screenshots and window settings are kept\n"
+      "  --user-dir DIR    where options, controls, saved games, screenshots and window settings are kept\n"
       "  --fullscreen      desktop full screen\n"
       "  --window          a window, even if full screen was chosen last time\n"
       "  --scale N         window scale (default: as last time, else the largest that fits the desktop)\n"
@@ -37,7 +37,7 @@ void PrintHelp(const std::string& dataDir, const std::string& userDir) {
       "  --headless        no window: run a script (with --script)\n"
       "  --script FILE     the script for --headless: wait N, press VK, down VK, up VK,\n"
       "                    mouse X Y, click left|right, wheel N,\n"
-      "                    shot FILE.png, expect-mode N, dump FILE.json, # comments\n"
+      "                    shot FILE.png, expect-mode N, dump FILE.json, controls FILE, # comments\n"
       "  --pitch N         headless: back-buffer pitch in pixels (640 or more)\n"
       "  --rgb555          headless: a 5-5-5 back buffer instead of 5-6-5\n"
       "  --record FILE     record a demo of the game into FILE (in a window or headless)\n"
@@ -51,12 +51,14 @@ void PrintHelp(const std::string& dataDir, const std::string& userDir) {
       "weapon, R reloads, X fits the silencer, Escape opens the menu, Enter chooses, Alt+Enter switches\n"
       "full screen, F12 saves a screenshot. A game controller plays too: stick or d-pad walk, right trigger\n"
       "fires, left trigger runs, shoulders change the weapon, X reloads, Y fits the silencer, A is Enter,\n"
-      "B and Start are Escape.\n"
+      "B and Start are Escape. These are the standard keys and buttons: \"steuerung\" in the options menu\n"
+      "puts a mission's actions on others (kept in the controls file below).\n"
       "\n"
       "Files:\n"
       "  content pack      %s\n"
       "  user folder       %s\n"
       "  options           %s\n"
+      "  controls          %s\n"
       "  saved games       %s\n"
       "  screenshots       %s\n"
       "  window settings   %s\n",
@@ -64,8 +66,8 @@ void PrintHelp(const std::string& dataDir, const std::string& userDir) {
                       : dataDir.c_str(),
       userDir.empty() ? "(none: no $XDG_DATA_HOME or $HOME; options and saved games are not kept)"
                       : userDir.c_str(),
-      kept("/menu/options.dat").c_str(), kept("/save/").c_str(), kept("/screenshots/").c_str(),
-      kept("/window.cfg").c_str());
+      kept("/menu/options.dat").c_str(), kept("/controls.cfg").c_str(), kept("/save/").c_str(),
+      kept("/screenshots/").c_str(), kept("/window.cfg").c_str());
 }
 
 // Without its content pack the game could only show a black window: says what is missing, where it was

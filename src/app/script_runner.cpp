@@ -8,9 +8,12 @@
 #include <sstream>
 
 #include "app/app.h"
+#include "app/controls.h"
 #include "app/demo_session.h"
 #include "app/game_globals.h"
+#include "app/key_names.h"
 #include "app/png_writer.h"
+#include "frontend/controls_screen.h"
 #include "frontend/load_save_screen.h"
 #include "frontend/shop_screen.h"
 #include "frontend/world_map_screen.h"
@@ -22,17 +25,6 @@
 
 namespace {
 
-struct NamedKey {
-  const char* name;
-  int vk;
-};
-constexpr NamedKey kKeys[] = {
-    {"ENTER", VK_RETURN}, {"RETURN", VK_RETURN}, {"ESC", VK_ESCAPE},        {"ESCAPE", VK_ESCAPE},
-    {"SPACE", VK_SPACE},  {"TAB", VK_TAB},       {"BACKSPACE", VK_BACK},    {"SHIFT", VK_SHIFT},
-    {"CTRL", VK_CONTROL}, {"ALT", VK_MENU},      {"LEFT", VK_LEFT},         {"UP", VK_UP},
-    {"RIGHT", VK_RIGHT},  {"DOWN", VK_DOWN},     {"MULTIPLY", VK_MULTIPLY},
-};
-
 std::vector<std::string> Split(const std::string& line) {
   std::vector<std::string> parts;
   std::istringstream in(line);
@@ -41,31 +33,14 @@ std::vector<std::string> Split(const std::string& line) {
   return parts;
 }
 
-// 64 bits on every system (a long has 32 on Windows), so a script reads the same everywhere.
-bool ParseInt(const std::string& text, long long& out) {
+bool ParseInt(const std::string& text, long& out) {
   if (text.empty()) return false;
   char* end = nullptr;
-  out = std::strtoll(text.c_str(), &end, 10);
+  out = std::strtol(text.c_str(), &end, 10);
   return end && *end == 0;
 }
 
 }  // namespace
-
-int ParseVirtualKey(const std::string& text) {
-  long long n;
-  if (ParseInt(text, n)) return (n >= 0 && n <= 0xFFFF) ? int(n) : -1;
-  const std::string up = AsciiUpperCopy(text);
-  if (up.size() == 1 && up[0] >= 'A' && up[0] <= 'Z') return up[0];
-  for (const NamedKey& k : kKeys)
-    if (up == k.name) return k.vk;
-  if (up.size() >= 2 && up[0] == 'F' && ParseInt(up.substr(1), n) && n >= 1 && n <= 12)
-    return VK_F1 - 1 + int(n);
-  if (up.size() == 4 && up.compare(0, 3, "NUM") == 0 && up[3] >= '0' && up[3] <= '9')
-    return VK_NUMPAD0 + (up[3] - '0');
-  if (up.size() == 6 && up.compare(0, 5, "DIGIT") == 0 && up[5] >= '0' && up[5] <= '9')
-    return '0' + (up[5] - '0');
-  return -1;
-}
 
 std::string DumpState() {
   JsonWriter w;
@@ -119,6 +94,22 @@ std::string DumpState() {
     game->saveLoadScreen->DumpJson(w);
   else
     w.Null();
+  w.Key("controls");
+  w.BeginObject();
+  for (int a = 0; a < ACTION_COUNT; ++a) {
+    w.Key(ActionOf(a).name);
+    w.Str(game->controls.keys[a] ? VirtualKeyName(game->controls.keys[a]).c_str() : "NONE");
+  }
+  for (int a = 0; a < ACTION_COUNT; ++a) {
+    w.Key((std::string("pad_") + ActionOf(a).name).c_str());
+    w.Str(PadButtonName(game->controls.buttons[a]));
+  }
+  w.EndObject();
+  w.Key("controlsScreen");
+  if (game->controlsScreen)
+    game->controlsScreen->DumpJson(w);
+  else
+    w.Null();
   w.EndObject();
   return w.Text() + "\n";
 }
@@ -140,6 +131,7 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
   platform::headless::HeadlessBackend backend(options.config);
   int code = 0;
   if (!app::Startup(backend, code)) return code ? code : 1;
+  game->controls = StandardControls();  // never the player's own: a script means the standard keys
   if (options.afterStartup && !options.afterStartup()) return 1;
   platform::headless::HeadlessHost* host = backend.host;
   bool running = true;
@@ -159,10 +151,10 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
       std::fprintf(stderr, "script line %zu: the game has already ended (exit code %d)\n", lineNo, gameCode);
       return gameCode;
     }
-    long long n = 0;
+    long n = 0;
     if (cmd == "wait") {
       if (words.size() != 2 || !ParseInt(words[1], n) || n < 0) return malformed("expected: wait FRAMES");
-      for (long long f = 0; f < n && running; ++f) runFrame();
+      for (long f = 0; f < n && running; ++f) runFrame();
     } else if (options.replaying && (cmd == "press" || cmd == "down" || cmd == "up" || cmd == "mouse" ||
                                      cmd == "click" || cmd == "wheel")) {
       return malformed("a demo plays: the keys and the mouse are its own");
@@ -172,8 +164,20 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
       if (cmd != "up") host->PushKeyDown(vk);
       if (cmd != "down") host->PushKeyUp(vk);
       drainEvents();
+    } else if (cmd == "controls") {
+      if (words.size() != 2) return malformed("expected: controls FILE");
+      std::ifstream in(words[1], std::ios::binary);
+      std::stringstream text;
+      if (in.is_open()) text << in.rdbuf();
+      if (!in.is_open() || in.bad()) {
+        std::fprintf(stderr, "script line %zu: cannot read %s\n", lineNo, words[1].c_str());
+        return 3;
+      }
+      std::vector<std::string> problems;
+      game->controls = ParseControls(text.str(), problems);
+      for (const std::string& p : problems) std::fprintf(stderr, "%s: %s\n", words[1].c_str(), p.c_str());
     } else if (cmd == "mouse") {
-      long long x = 0, y = 0;
+      long x = 0, y = 0;
       if (words.size() != 3 || !ParseInt(words[1], x) || !ParseInt(words[2], y) || x < -10000 || x > 10000 ||
           y < -10000 || y > 10000)
         return malformed("expected: mouse X Y");
@@ -203,7 +207,7 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
     } else if (cmd == "expect-mode") {
       if (words.size() != 2 || !ParseInt(words[1], n)) return malformed("expected: expect-mode N");
       if (game->gameMode != n) {
-        std::fprintf(stderr, "script line %zu: expected game mode %lld, the game is in mode %d\n", lineNo, n,
+        std::fprintf(stderr, "script line %zu: expected game mode %ld, the game is in mode %d\n", lineNo, n,
                      game->gameMode);
         return 3;
       }
@@ -227,6 +231,7 @@ int RunWholeReplay(const ScriptOptions& options) {
   platform::headless::HeadlessBackend backend(options.config);
   int code = 0;
   if (!app::Startup(backend, code)) return code ? code : 1;
+  game->controls = StandardControls();  // never the player's own: a script means the standard keys
   if (options.afterStartup && !options.afterStartup()) return 1;
   bool running = true;
   int gameCode = 0;
@@ -245,6 +250,7 @@ bool Timedemo::Start(const std::string& path, const platform::headless::Headless
     error = "the game cannot start";
     return false;
   }
+  game->controls = StandardControls();  // never the player's own: a script means the standard keys
   std::optional<demo::Demo> d = app::ReadDemo(path, error);
   if (!d || !app::StartReplay(std::move(*d), app::ReplayMode::TIMEDEMO, error)) return false;
   running_ = true;

@@ -9,9 +9,12 @@
 //   shot FILE.png   the back buffer as a PNG
 //   expect-mode N   fail (exit 3) unless the game mode is N
 //   dump FILE.json  the game state as JSON
+//   controls FILE   from here on the keys of a controls file (as controls.cfg); a script starts with the
+//                   standard keys, whatever the user folder's controls.cfg says
 //   # ...           a comment
 // VK is a virtual-key code, or a name: a letter A..Z, ENTER, ESC, SPACE, TAB, BACKSPACE, SHIFT, CTRL, ALT,
-// LEFT, UP, RIGHT, DOWN, F1..F12, NUM0..NUM9 (keypad), DIGIT0..DIGIT9 (the number row).
+// LEFT, UP, RIGHT, DOWN, F1..F12, NUM0..NUM9 (keypad), DIGIT0..DIGIT9 (the number row), PAGEUP, PAGEDOWN,
+// and the others of app/key_names.cpp.
 #pragma once
 
 #include <functional>
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/key_names.h"
 #include "platform/headless/headless.h"
 
 struct ScriptOptions {
@@ -74,5 +78,3 @@ void DrainHeadlessEvents(platform::headless::HeadlessHost& host, bool& running, 
 
 // The JSON state dump of the running game.
 std::string DumpState();
-// A virtual-key code from a number or a key name; -1 when it is neither.
-int ParseVirtualKey(const std::string& text);

@@ -12,6 +12,7 @@
 #include "app/language.h"
 #include "entities/difficulty.h"
 #include "entities/player.h"
+#include "frontend/controls_screen.h"
 #include "frontend/credits_screen.h"
 #include "frontend/load_save_screen.h"
 #include "frontend/world_map_screen.h"
@@ -131,6 +132,7 @@ int32_t MenuActionFromWord(const std::string& word) {
   for (int32_t i = 0; i < int32_t(sizeof(kWords) / sizeof(kWords[0])); ++i)
     if (word == kWords[i]) return i;
   if (word == "ID_RESTART") return ID_RESTART;
+  if (word == "ID_CONTROLS") return ID_CONTROLS;
   static const std::pair<const char*, int32_t> kDifficultyWords[] = {
       {"ID_DIFFICULTY", ID_DIFFICULTY},     {"ID_NEWGAMEMENU", ID_NEWGAMEMENU},
       {"ID_NEWGAME_EASY", ID_NEWGAME_EASY}, {"ID_NEWGAME_NORMAL", ID_NEWGAME_NORMAL},
@@ -445,6 +447,11 @@ void MenuScreen::Activate() {
     case ID_LANGUAGE:
       ChooseLanguage(Language(std::min(item.state, kLanguageCount - 1)));
       ShowLanguage();
+      break;
+    case ID_CONTROLS:
+      // Over the options menu, which stays as it is beneath and shows again when the screen is left.
+      game->controlsScreen = std::make_unique<ControlsScreen>();
+      game->gameMode = MODE_CONTROLS;
       break;
     case ID_NEWGAMEMENU:
       CopyName(game->pendingMenuScript, 64, "menu\\newgame.mnu");

@@ -47,6 +47,9 @@ enum MenuAction : int32_t {
   ID_MUSIC = 33,
   // "sprache: deutsch / english": a two-state item of the options menus (frame 0 deutsch, 1 english).
   ID_LANGUAGE = 40,
+
+  // "steuerung" in the options menus: the controls screen. Numbered apart again, clear of the others.
+  ID_CONTROLS = 50,
 };
 
 struct MenuItem {

@@ -150,6 +150,7 @@ bool IsUserFile(std::string_view name) {
   std::vector<std::string> parts = Components(name);
   if (parts.empty()) return false;
   if (parts.size() >= 2 && EqualNoCase(parts[0], "save")) return true;
+  if (parts.size() == 1 && EqualNoCase(parts[0], "controls.cfg")) return true;
   // the player's sound settings
   if (parts.size() == 1 && EqualNoCase(parts[0], "sound.cfg")) return true;
   return parts.size() == 2 && EqualNoCase(parts[0], "menu") && EqualNoCase(parts[1], "options.dat");

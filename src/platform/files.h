@@ -17,9 +17,10 @@ namespace files {
 // The folder with the content pack; "" means the working directory.
 void SetDataDir(const std::string& dir);
 const std::string& DataDir();
-// The folder for what the game writes: the saved games ("save\...") and the options word
-// ("menu\options.dat"). Kept apart from the pack so that remaking the pack never touches a save. With
-// no user folder ("") those files are neither read nor written: the game runs without them.
+// The folder for what the game writes: the saved games ("save\..."), the options word
+// ("menu\options.dat") and the player's controls ("controls.cfg"). Kept apart from the pack so that remaking
+// the pack never touches a save. With no user folder ("") those files are neither read nor written: the game
+// runs without them.
 void SetUserDir(const std::string& dir);
 const std::string& UserDir();
 // $XDG_DATA_HOME/quarzel, else $HOME/.local/share/quarzel, else "" (on Windows %APPDATA%\Quarzel).

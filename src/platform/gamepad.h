@@ -12,6 +12,10 @@
 //   left / right shoulder the previous / next weapon owned (Page Up / Page Down)
 //   Start                 Escape (the menu)
 //
+// That is the standard; the game hands the mapper the keys the player chose for the buttons in a mission
+// (SetButtonKeys), and the mapper reports every button it sees pressed (a PadButton event), so the game
+// can ask the player for one. The sticks stay as they are.
+//
 // The mapper is plain C++ fed with what a backend reads from its controllers (controller, button or axis in
 // the standard layout below, value, time), so tests drive it without a controller. Several controllers may
 // play at once; a key stays down while anything holds it.
@@ -45,7 +49,24 @@ enum PadButton : int {
   PAD_DPAD_DOWN = 12,
   PAD_DPAD_LEFT = 13,
   PAD_DPAD_RIGHT = 14,
+  PAD_MISC = 15,  // a share or capture button
+  PAD_PADDLE1 = 16,
+  PAD_PADDLE2 = 17,
+  PAD_PADDLE3 = 18,
+  PAD_PADDLE4 = 19,
+  PAD_TOUCHPAD = 20,
+  // The triggers, pushed past the point where they count, are buttons too: a player may give them any
+  // action.
+  PAD_LEFT_TRIGGER_PUSHED = 21,
+  PAD_RIGHT_TRIGGER_PUSHED = 22,
+  PAD_BUTTON_COUNT = 23,
+  PAD_NONE = -1,
 };
+static_assert(PAD_BUTTON_COUNT == kControllerButtons, "a key for every button");
+
+// The keys of the layout above: A Enter, B and Start Escape, X R, Y X, the d-pad the arrows, the triggers
+// Tab and Ctrl, the shoulders Page Up and Page Down; nothing for the rest.
+ControllerKeys StandardControllerKeys();
 
 // The axes: the sticks from -32768 to 32767 (left and up negative), the triggers from 0 (let go) to 32767.
 enum PadAxis : int {
@@ -81,6 +102,8 @@ class GamepadMapper {
   void ReleaseAll(std::vector<Event>& out);
   // The repeats of held directions that are due by `now`.
   void Repeat(uint32_t now, std::vector<Event>& out);
+  // The keys the buttons press from now on; buttons held now let go of their old keys and press the new.
+  void SetButtonKeys(const ControllerKeys& keys, uint32_t now, std::vector<Event>& out);
 
   // How many controls hold the key now (for tests).
   int Holders(int virtualKey) const;
@@ -94,14 +117,18 @@ class GamepadMapper {
   };
   static constexpr int kAxisBase = 100;
 
+  // A button (or a trigger as a button) went down or up.
+  void ButtonState(int pad, int button, bool down, uint32_t now, std::vector<Event>& out);
+  // The keys a button presses now.
+  std::vector<int> KeysOf(int button) const;
   void Hold(const Control& control, const std::vector<int>& keys, uint32_t now, std::vector<Event>& out);
   void Press(int key, uint32_t now, std::vector<Event>& out);
   void Release(int key, std::vector<Event>& out);
-  void Tap(int key, std::vector<Event>& out);
 
   std::map<Control, std::vector<int>> held_;  // the keys each control holds now
   std::map<Control, int> axisLevel_;          // 0 at rest, 1 pushed, 2 pushed all the way; by sign
-  std::set<Control> buttonsDown_;
+  std::set<Control> buttonsDown_;             // the triggers pushed among them, as buttons
+  ControllerKeys buttonKeys_ = StandardControllerKeys();
   int holders_[256] = {};
   std::map<int, uint32_t> nextRepeat_;  // held direction keys and when they repeat next
 };

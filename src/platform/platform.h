@@ -3,6 +3,7 @@
 // everything behind these classes is a backend (SDL2 for the real game, headless for tests and scripts).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -89,7 +90,9 @@ class SoundDevice {
 //   Characters the code page lacks are not delivered. A field where the player types a name should take
 //   its characters from Text events and use KeyDown only for Enter, Backspace and Escape; everything
 //   else ignores Text.
-// - Gamepads reach the game only as KeyDown / KeyUp of the keys a keyboard player would press.
+// - Gamepads reach the game as KeyDown / KeyUp of the keys a keyboard player would press, marked as the
+//   controller's (`controller`): those keys are already the ones the player chose for the controller's
+//   buttons, so the game's own choice of keyboard keys leaves them alone.
 enum class EventType {
   KeyDown,      // key: the virtual-key code; auto-repeat delivers further KeyDowns
   KeyUp,        // key: the virtual-key code
@@ -100,9 +103,16 @@ enum class EventType {
   MouseMove,    // x, y: the pointer in pixels of the 640 x 480 picture (outside it near the borders)
   MouseButton,  // key: MOUSE_LEFT or MOUSE_RIGHT; pressed: down (true) or up (false); x, y: where
   MouseWheel,   // wheel: steps turned, positive away from the user
+  PadButton,    // key: a controller button (platform/gamepad.h) went down; after the keys it presses
 };
 
 enum MouseButtonCode : int { MOUSE_LEFT = 1, MOUSE_RIGHT = 2 };
+
+// What the buttons of a game controller press: a key for each button of the standard layout
+// (platform/gamepad.h numbers them, the two triggers pushed among them), 0 for nothing. The game hands a
+// backend the keys the player chose for a mission, and the standard ones elsewhere.
+constexpr int kControllerButtons = 23;
+using ControllerKeys = std::array<int, kControllerButtons>;
 
 struct Event {
   EventType type = EventType::KeyDown;
@@ -113,6 +123,7 @@ struct Event {
   int y = 0;
   bool pressed = false;
   int wheel = 0;
+  bool controller = false;  // KeyDown / KeyUp: pressed by a game controller, not the keyboard
 };
 
 class Host {
@@ -138,6 +149,9 @@ class Host {
   // Whether the Alt key is held right now, asked when the window is activated.
   virtual bool AltDown() = 0;
   virtual void ShowCursor(bool show) = 0;
+  // The keys the controllers' buttons press from now on; a button held now lets go of its old key and
+  // presses its new one. A backend without controllers has nothing to do.
+  virtual void SetControllerKeys(const ControllerKeys& keys) { (void)keys; }
 };
 
 // Builds the platform services in the order the game's start-up asks for them: the main window (with its

@@ -13,13 +13,20 @@
 namespace platform {
 namespace {
 
-// The game's side of the key events: the held-key table, and every key-down in order.
+// The game's side of the key events: the held-key table, every key-down in order, and the buttons
+// reported pressed.
 struct Keys {
   std::map<int, bool> down;
   std::vector<int> presses;
+  std::vector<int> buttons;
   void Apply(const std::vector<Event>& events) {
     for (const Event& e : events) {
+      if (e.type == EventType::PadButton) {
+        buttons.push_back(e.key);
+        continue;
+      }
       ASSERT_TRUE(e.type == EventType::KeyDown || e.type == EventType::KeyUp);
+      EXPECT_TRUE(e.controller);
       if (e.type == EventType::KeyDown) {
         presses.push_back(e.key);
         down[e.key] = true;
@@ -203,6 +210,52 @@ TEST_F(Pad, ShouldersAskForTheNextAndThePreviousWeapon) {
   EXPECT_EQ(Tap(next), std::vector<int>{VK_NEXT});
   EXPECT_EQ(Tap(previous), std::vector<int>{VK_PRIOR});
   EXPECT_TRUE(keys.Held().empty());
+}
+
+TEST_F(Pad, ButtonsPressTheKeysTheGameGivesThemAndSayThatTheyWerePressed) {
+  Axis(PAD_RIGHT_TRIGGER, 32767);
+  EXPECT_EQ(keys.Held(), std::vector<int>{VK_CONTROL});
+  EXPECT_EQ(keys.buttons, std::vector<int>{PAD_RIGHT_TRIGGER_PUSHED});
+  // The player's choice for a mission: fire on X, the first weapon on the left shoulder, nothing on the
+  // right trigger. The trigger held now lets go of Ctrl at once.
+  ControllerKeys mine = StandardControllerKeys();
+  mine[PAD_RIGHT_TRIGGER_PUSHED] = 0;
+  mine[PAD_X] = VK_CONTROL;
+  mine[PAD_LEFT_SHOULDER] = '1';
+  std::vector<Event> out;
+  mapper.SetButtonKeys(mine, now, out);
+  keys.Apply(out);
+  EXPECT_TRUE(keys.Held().empty());
+  Button(PAD_X, true);
+  Button(PAD_LEFT_SHOULDER, true);
+  EXPECT_EQ(keys.Held(), (std::vector<int>{VK_CONTROL, '1'}));
+  // Back to the standard (the mission left for a menu): X held is R now, and the trigger still held is
+  // Ctrl again.
+  out.clear();
+  mapper.SetButtonKeys(StandardControllerKeys(), now, out);
+  keys.Apply(out);
+  EXPECT_EQ(keys.Held(), (std::vector<int>{VK_CONTROL, VK_PRIOR, 'R'}));
+  Button(PAD_X, false);
+  Button(PAD_LEFT_SHOULDER, false);
+  Axis(PAD_RIGHT_TRIGGER, 0);
+  EXPECT_TRUE(keys.Held().empty());
+  // Every press is said, after the keys it pressed, also of buttons that press nothing; releases are not.
+  keys.buttons.clear();
+  out.clear();
+  mapper.Button(1, PAD_BACK, true, now, out);
+  mapper.Button(1, PAD_BACK, false, now, out);
+  mapper.Button(1, PAD_A, true, now, out);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].type, EventType::PadButton);
+  EXPECT_EQ(out[0].key, PAD_BACK);
+  EXPECT_EQ(out[1].type, EventType::KeyDown);
+  EXPECT_EQ(out[2].type, EventType::PadButton);
+  EXPECT_EQ(out[2].key, PAD_A);
+  // The triggers are the axes' to report; a backend that reports them as buttons too is heard once.
+  out.clear();
+  mapper.Button(1, PAD_LEFT_TRIGGER_PUSHED, true, now, out);
+  mapper.Button(1, PAD_BUTTON_COUNT, true, now, out);
+  EXPECT_TRUE(out.empty());
 }
 
 }  // namespace

@@ -108,6 +108,10 @@ class HeadlessHost : public Host {
   }
   bool AltDown() override { return altDown; }
   void ShowCursor(bool show) override { cursorShown = show; }
+  void SetControllerKeys(const ControllerKeys& keys) override {
+    controllerKeys = keys;
+    ++controllerKeysSet;
+  }
 
   void Push(const Event& e) { queue.push_back(e); }
   void PushKeyDown(int vk) { queue.push_back(Event{EventType::KeyDown, vk, false, 0}); }
@@ -140,6 +144,9 @@ class HeadlessHost : public Host {
   int64_t calendar;
   bool altDown = false;
   bool cursorShown = true;
+  // The controller keys the game asked for last (none until it asks), and how often it asked.
+  ControllerKeys controllerKeys{};
+  int controllerKeysSet = 0;
   int waits = 0;
   uint32_t lastWaitMs = 0;
   std::vector<std::string> debugLines;

@@ -34,7 +34,11 @@ static_assert(int(SDL_CONTROLLER_BUTTON_A) == PAD_A && int(SDL_CONTROLLER_BUTTON
               int(SDL_CONTROLLER_BUTTON_DPAD_UP) == PAD_DPAD_UP &&
               int(SDL_CONTROLLER_BUTTON_DPAD_DOWN) == PAD_DPAD_DOWN &&
               int(SDL_CONTROLLER_BUTTON_DPAD_LEFT) == PAD_DPAD_LEFT &&
-              int(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) == PAD_DPAD_RIGHT);
+              int(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) == PAD_DPAD_RIGHT &&
+              int(SDL_CONTROLLER_BUTTON_MISC1) == PAD_MISC &&
+              int(SDL_CONTROLLER_BUTTON_PADDLE1) == PAD_PADDLE1 &&
+              int(SDL_CONTROLLER_BUTTON_PADDLE4) == PAD_PADDLE4 &&
+              int(SDL_CONTROLLER_BUTTON_TOUCHPAD) == PAD_TOUCHPAD);
 static_assert(int(SDL_CONTROLLER_AXIS_LEFTX) == PAD_LEFT_X && int(SDL_CONTROLLER_AXIS_LEFTY) == PAD_LEFT_Y &&
               int(SDL_CONTROLLER_AXIS_RIGHTX) == PAD_RIGHT_X &&
               int(SDL_CONTROLLER_AXIS_RIGHTY) == PAD_RIGHT_Y &&
@@ -294,6 +298,10 @@ class SdlHost final : public Host {
     event.type = EventType::Quit;
     event.code = code;
     queue_.push_back(event);
+  }
+
+  void SetControllerKeys(const ControllerKeys& keys) override {
+    Queue([&](std::vector<Event>& out) { gamepads_.SetButtonKeys(keys, SDL_GetTicks(), out); });
   }
 
   uint32_t TickCount() override { return SDL_GetTicks(); }

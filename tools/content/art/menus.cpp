@@ -369,7 +369,8 @@ bool WriteMenus(Pack& pack, const std::string& sources) {
   const std::pair<const char*, const char*> headings[] = {{"menu\\equipment.spr", "AUSR\xDCSTUNG"},
                                                           {"menu\\save_large.spr", "SPEICHERN"},
                                                           {"menu\\load_large.spr", "LADEN"},
-                                                          {"menu\\credits_large.spr", "MITWIRKENDE"}};
+                                                          {"menu\\credits_large.spr", "MITWIRKENDE"},
+                                                          {"menu\\controls_large.spr", "STEUERUNG"}};
   for (const auto& [name, text] : headings) {
     ok = pack.WriteSpr(name, ToSpr(MetalTextFit(bold, text, 64, 420, 110, heading, 2))) && ok;
     for (const std::string& words : twins.Words(name, {text}))
@@ -428,6 +429,8 @@ bool WriteMenus(Pack& pack, const std::string& sources) {
       {"menu\\i_restart.spr", {"MISSION NEU BEGINNEN"}},
       // the language, named in itself: frame 0 deutsch, 1 english
       {"menu\\i_language.spr", {"SPRACHE: DEUTSCH", "SPRACHE: ENGLISH"}},
+      // the options' way to the controls screen, where the player chooses keys and buttons
+      {"menu\\i_controls.spr", {"STEUERUNG"}},
   };
   for (const auto& [name, labels] : items) {
     ok = pack.WriteSpr(name, LabelFrames(bold, labels, px)) && ok;
