@@ -42,16 +42,6 @@ enum CheatBits : uint32_t {
   CHEAT_DEBUG_OVERLAY = 16,
 };
 
-struct MissionInfo {
-  int32_t goal = 0;
-  int32_t reward = 0;
-  int32_t zoneLeft = 0;
-  int32_t zoneTop = 0;
-  int32_t zoneRight = 0;
-  int32_t zoneBottom = 0;
-  char briefing[2001] = {};
-};
-
 struct TileType {
   Sprite* sprite = nullptr;  // owned by the tile set's cache
   int32_t frame = 0;
