@@ -26,6 +26,7 @@ class AiCreature;
 class Player;
 class PdaMessageBox;
 class Weapon;
+struct QuickSaveHeader;
 
 enum MissionResult : int32_t {
   RESULT_RUNNING = 0,
@@ -246,9 +247,9 @@ class Level : public Screen {
   void LayRubble(float bombY);
   // The jet picture, the bombs' explosion and the jet's sound of a strike that has started.
   void FetchAirStrikeMedia();
-  // Reads what follows the map name of a quick save into this (scratch) Level, handing back the saved
-  // clock and mission index; false when anything is cut short, unknown or impossible.
-  bool ReadSavedState(ByteReader& in, uint32_t& ticks, int32_t& mission);
+  // Takes the header of a quick save and reads the records that follow it into this (scratch) Level;
+  // false when anything is cut short, unknown or impossible.
+  bool ReadSavedState(const QuickSaveHeader& header, ByteReader& in);
   // Whether every object of the freshly read save stands where the map and its pictures allow.
   bool SavedStateIsPlausible() const;
   // Swaps the whole mission (map, objects, camera, air strike, messages) with `other`; the PDA box, the
