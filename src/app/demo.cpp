@@ -1,6 +1,5 @@
 #include "app/demo.h"
 
-#include <cstring>
 #include <utility>
 
 #include "platform/virtual_keys.h"

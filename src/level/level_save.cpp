@@ -2,7 +2,6 @@
 // afresh, and then holds what changed since the start: the clock, the camera, the air strike and every
 // object's record.
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "entities/ai_creature.h"
