@@ -54,7 +54,7 @@ std::vector<uint8_t> FuzzSprite(uint32_t width, uint32_t height, uint32_t frames
   s.width = width;
   s.height = height;
   s.frames = frames;
-  s.flags = transparent ? SPR_TRANSPARENT : 0;
+  s.flags = transparent ? uint32_t(SPR_TRANSPARENT) : 0u;
   const uint32_t n = width * height * frames;
   for (uint32_t i = 0; i < n; ++i) s.pixels.push_back(i % 5 == 0 ? 0xFFFF : uint16_t(0x0421 * (i % 31)));
   return SprBytes(s);

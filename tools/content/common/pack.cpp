@@ -42,7 +42,7 @@ std::vector<uint8_t> EncodeSpr(const SprImage& img) {
   f.width = uint32_t(img.width);
   f.height = uint32_t(img.height);
   f.frames = uint32_t(img.frames);
-  f.flags = (img.transparent ? SPR_TRANSPARENT : 0u) |
+  f.flags = (img.transparent ? uint32_t(SPR_TRANSPARENT) : 0u) |
             (img.ranges.empty() && !img.rangeTable ? 0u : uint32_t(SPR_RANGE_TABLE));
   f.pixels = img.pixels;
   f.ranges = img.ranges;
