@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "app/language.h"
 #include "frontend/world_map_screen.h"
@@ -11,7 +12,7 @@
 #include "level/level.h"
 #include "platform/files.h"
 #include "platform/virtual_keys.h"
-#include "util/byte_reader.h"
+#include "util/field_io.h"
 #include "util/json_writer.h"
 #include "weapons/weapon.h"
 
@@ -34,6 +35,19 @@ void CopyText(char* dst, size_t size, const char* src) {
   dst[n] = 0;
 }
 
+// A slot file: "SAVE", the slot's name, the campaign record's 34 words. Bytes after them mean nothing.
+struct SlotFile {
+  char name[33] = {};
+  uint32_t campaign[CampaignRecord::kWords] = {};
+};
+
+template <class Io, class S>
+void SlotFields(Io& io, S& s) {
+  io.Magic("SAVE");
+  io.TerminatedText(s.name, 32);
+  for (auto& word : s.campaign) io.U32(word);
+}
+
 }  // namespace
 
 std::string SaveSlotName(int slot) {
@@ -43,26 +57,25 @@ std::string SaveSlotName(int slot) {
 }
 
 std::optional<SaveSlotRecord> ParseSaveSlot(const std::vector<uint8_t>& bytes) {
+  SlotFile f;
   ByteReader in(bytes);
-  char magic[4];
+  FieldReader io(in);
+  SlotFields(io, f);
+  if (!in.Ok()) return std::nullopt;
   SaveSlotRecord r;
-  uint32_t words[CampaignRecord::kWords];
-  if (!in.Bytes(magic, 4) || std::memcmp(magic, "SAVE", 4) != 0 || !in.FixedString(r.name, 32))
-    return std::nullopt;
-  for (uint32_t& w : words)
-    if (!in.U32(w)) return std::nullopt;
-  r.campaign.FromWords(words);
+  std::memcpy(r.name, f.name, sizeof r.name);
+  r.campaign.FromWords(f.campaign);
   if (!CampaignIsPlausible(r.campaign)) return std::nullopt;
   return r;
 }
 
 std::vector<uint8_t> SaveSlotBytes(const SaveSlotRecord& record) {
+  SlotFile f;
+  SetText(f.name, record.name);
+  record.campaign.ToWords(f.campaign);
   ByteWriter out;
-  out.Bytes("SAVE", 4);
-  out.FixedString(record.name, 32);
-  uint32_t words[CampaignRecord::kWords];
-  record.campaign.ToWords(words);
-  for (uint32_t w : words) out.U32(w);
+  FieldWriter io(out);
+  SlotFields(io, std::as_const(f));
   return out.data;
 }
 

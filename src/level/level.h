@@ -27,6 +27,7 @@ class AiCreature;
 class Player;
 class PdaMessageBox;
 class Weapon;
+struct QuickSaveHeader;
 
 enum MissionResult : int32_t {
   RESULT_RUNNING = 0,
@@ -41,16 +42,6 @@ enum CheatBits : uint32_t {
   CHEAT_INVISIBLE = 2,
   CHEAT_UNLIMITED_AMMO = 8,
   CHEAT_DEBUG_OVERLAY = 16,
-};
-
-struct MissionInfo {
-  int32_t goal = 0;
-  int32_t reward = 0;
-  int32_t zoneLeft = 0;
-  int32_t zoneTop = 0;
-  int32_t zoneRight = 0;
-  int32_t zoneBottom = 0;
-  char briefing[2001] = {};
 };
 
 struct TileType {
@@ -258,9 +249,9 @@ class Level : public Screen {
   void LayRubble(float bombY);
   // The jet picture, the bombs' explosion and the jet's sound of a strike that has started.
   void FetchAirStrikeMedia();
-  // Reads what follows the map name of a quick save into this (scratch) Level, handing back the saved
-  // clock and mission index; false when anything is cut short, unknown or impossible.
-  bool ReadSavedState(ByteReader& in, uint32_t& ticks, int32_t& mission);
+  // Takes the header of a quick save and reads the records that follow it into this (scratch) Level;
+  // false when anything is cut short, unknown or impossible.
+  bool ReadSavedState(const QuickSaveHeader& header, ByteReader& in);
   // Whether every object of the freshly read save stands where the map and its pictures allow.
   bool SavedStateIsPlausible() const;
   // Swaps the whole mission (map, objects, camera, air strike, messages) with `other`; the PDA box, the
