@@ -43,6 +43,8 @@ namespace {
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 constexpr const char* kCanvas = "#canvas";
+// The main loop's step: a frame of the game is due 30 ms after the last one.
+constexpr uint32_t kStepMs = 30;
 // Web Audio asks for this many frames at a time: 43 ms at 48 kHz, enough that a busy animation frame never
 // leaves it without sound.
 constexpr int kAudioFrames = 2048;
@@ -115,7 +117,7 @@ class WebHost final : public Host {
 
   void BeginFrame(bool step) {
     waiting_ = false;
-    if (step) clock_ += 30;
+    if (step) clock_ += kStepMs;
     scratch_.clear();
     const uint32_t now = RealMilliseconds();
     if (active_) SampleControllers(now, scratch_);
