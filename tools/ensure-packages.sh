@@ -42,3 +42,14 @@ quarzel_ensure_packages() {
     exit 1
   fi
 }
+
+# The browser build (tools/web/build) and its tests in a real browser (tests/web): Emscripten, Debian's
+# Chromium, and npm for the tests' driver. A Node.js from elsewhere brings its own npm, which Debian's
+# would clash with: Debian's comes only where no npm is found.
+QUARZEL_WEB_PACKAGES=(emscripten chromium python3)
+
+quarzel_ensure_web_packages() {
+  local QUARZEL_PACKAGES=("${QUARZEL_WEB_PACKAGES[@]}")
+  command -v npm >/dev/null 2>&1 || QUARZEL_PACKAGES+=(npm)
+  quarzel_ensure_packages
+}
