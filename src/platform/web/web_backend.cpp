@@ -318,7 +318,6 @@ struct AudioCore {
   std::vector<MixVoice*> voices;
   std::unique_ptr<MixStream> stream;  // the music, when there is any
   MixLevels levels;
-  uint64_t loudFrames = 0;  // frames mixed with sound in them (window.quarzel.audio() reports them)
   std::vector<int16_t> out;
   std::vector<int32_t> scratch;
 };
@@ -458,12 +457,6 @@ EMSCRIPTEN_KEEPALIVE const int16_t* quarzel_web_mix(int frames) {
   core->out.resize(static_cast<size_t>(frames) * 2);
   platform::MixVoices(core->voices, core->stream.get(), core->levels, core->out.data(),
                       static_cast<size_t>(frames), core->rate, core->scratch);
-  for (const int16_t sample : core->out) {
-    if (sample != 0) {
-      core->loudFrames += static_cast<uint64_t>(frames);
-      break;
-    }
-  }
   return core->out.data();
 }
 
