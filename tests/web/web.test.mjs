@@ -435,9 +435,11 @@ test('a controller of the standard mapping plays, and its buttons can be chosen'
   await button(2);
   const chosen = await until(page, (s) => s.controls.pad_forward === 'X', 'forward on X');
   assert.equal(chosen.controls.pad_reload, 'NONE');
-  await press(page, 'Escape');
-  await until(page, (s) => s.gameMode === 4, 'the world map menu');
-  await press(page, 'Enter');  // weiter
+  // Back out of the controls screen, the options and the world map's menu.
+  for (let i = 0; i < 4 && (await dump(page)).gameMode !== MODE.WORLD_MAP; ++i) {
+    await press(page, 'Escape');
+    await new Promise((r) => setTimeout(r, 200));
+  }
   await inMode(page, MODE.WORLD_MAP);
   await press(page, 'Enter', 2);
   await inMode(page, MODE.SHOP);
