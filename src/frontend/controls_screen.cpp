@@ -163,7 +163,7 @@ std::vector<std::string> ControlsTextsThatDoNotFit(const Font& small) {
 
 ControlsScreen::ControlsScreen() : returnMode_(game->gameMode) {
   selector_ = MenuSprite("menu\\smallselector.spr");
-  heading_ = MenuSprite("menu\\controls_large.spr");
+  heading_ = MenuPicture("menu\\controls_large.spr");  // the language's twin
   background_ = MenuSprite("menu\\menu_bg.spr");
 }
 
