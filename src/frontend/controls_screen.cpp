@@ -1,9 +1,9 @@
 #include "frontend/controls_screen.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/game_globals.h"
+#include "app/language.h"
 #include "gfx/colour.h"
 #include "gfx/font.h"
 #include "gfx/sprite_cache.h"
@@ -13,162 +13,88 @@
 namespace {
 
 // ---------------------------------------------------------------------------------------------------------
-// Every text the player reads on the controls screen, in one place (German, lower case as the game's texts
-// are; Windows-1252 escapes). The English twins belong beside them.
-struct ControlsTexts {
-  const char* actions[ACTION_COUNT];  // by ControlAction
-  const char* columnAction;
-  const char* columnKey;
-  const char* columnButton;
-  const char* standardRow;
-  const char* backRow;
-  const char* noKey;
-  const char* pressKey;
-  const char* pressButton;
-  const char* hintKey;
-  const char* hintButton;
-  const char* hintStandard;
-  const char* hintBack;
-  const char* hintWaiting;
-  const char* keyTaken;     // %s: the action that lost its key
-  const char* buttonTaken;  // %s: the action that lost its button
-  const char* keyFixed;     // a key that keeps its own meaning was pressed
-  const char* buttonFixed;  // a button that keeps its own meaning was pressed
-  const char* standardDone;
-  const char* notSaved;
-  const char* otherKey;  // %i: a key without a name of its own
-};
-constexpr ControlsTexts kText = {
-    {
-        "vorw\xE4rts gehen",
-        "r\xFC"
-        "ckw\xE4rts gehen",
-        "nach links drehen",
-        "nach rechts drehen",
-        "langsam drehen",
-        "seitw\xE4rts gehen",
-        "rennen",
-        "feuern",
-        "messer",
-        "pistole",
-        "maschinengewehr",
-        "scharfsch\xFCtzengewehr",
-        "raketenwerfer",
-        "tr\xE4nengas",
-        "zielmarkierer",
-        "phaser",
-        "n\xE4"
-        "chste waffe",
-        "vorige waffe",
-        "nachladen",
-        "schalld\xE4mpfer",
-        "schnellspeichern",
-        "schnellladen",
-        "konsole",
-        "freie kamera",
-    },
-    "aktion",
-    "tastatur",
-    "controller",
-    "standard",
-    "zur\xFC"
-    "ck",
-    "-- keine --",
-    "taste dr\xFC"
-    "cken",
-    "knopf dr\xFC"
-    "cken",
-    "enter: neue taste    links / rechts: tastatur oder controller    esc: zur\xFC"
-    "ck",
-    "enter: neuer knopf    links / rechts: tastatur oder controller    esc: zur\xFC"
-    "ck",
-    "enter: alle tasten und kn\xF6pfe wie am anfang",
-    "enter oder esc: zur\xFC"
-    "ck zu den optionen",
-    "esc: abbrechen",
-    "%s hat jetzt keine taste",
-    "%s hat jetzt keinen knopf",
-    "esc, enter und f12 bleiben, wie sie sind",
-    "a, b und start bleiben, wie sie sind",
-    "alles wieder wie am anfang",
-    "konnte nicht speichern",
-    "taste %i",
-};
+// The texts of the screen are the game's texts (util/game_texts.h), in the language shown; the names of
+// the keys and buttons that are no words are their letters, the same in every language.
+static_assert(TEXT_ACTION_FREE_CAMERA - TEXT_ACTION_FORWARD + 1 == ACTION_COUNT, "a name for every action");
 
-struct KeyText {
+const char* ActionName(int action) {
+  return Text(TextId(TEXT_ACTION_FORWARD + action));
+}
+
+// The keys whose names are words, and the others by their signs.
+struct KeyWord {
   int vk;
-  const char* label;
+  TextId name;
 };
-constexpr KeyText kKeyLabels[] = {
-    {VK_UP, "pfeil hoch"},
-    {VK_DOWN, "pfeil runter"},
-    {VK_LEFT, "pfeil links"},
-    {VK_RIGHT, "pfeil rechts"},
-    {VK_SHIFT, "umschalt"},
-    {VK_CONTROL, "strg"},
-    {VK_MENU, "alt"},
-    {VK_TAB, "tab"},
-    {VK_SPACE, "leertaste"},
-    {VK_BACK,
-     "r\xFC"
-     "cktaste"},
-    {VK_PRIOR, "bild auf"},
-    {VK_NEXT, "bild ab"},
-    {VK_HOME, "pos1"},
-    {VK_END, "ende"},
-    {VK_INSERT, "einfg"},
-    {VK_DELETE, "entf"},
-    {VK_CAPITAL, "feststell"},
-    {VK_PAUSE, "pause"},
-    {VK_NUMLOCK, "num"},
-    {VK_SCROLL, "rollen"},
-    {VK_MULTIPLY, "num *"},
-    {VK_ADD, "num +"},
-    {VK_SUBTRACT, "num -"},
-    {VK_DIVIDE, "num /"},
-    {VK_DECIMAL, "num ,"},
-    {VK_SEPARATOR, "num ."},
-    {VK_OEM_PLUS, "+"},
-    {VK_OEM_COMMA, ","},
-    {VK_OEM_MINUS, "-"},
-    {VK_OEM_PERIOD, "."},
-    {VK_OEM_1, ";"},
-    {VK_OEM_2, "/"},
-    {VK_OEM_3, "`"},
-    {VK_OEM_4, "["},
-    {VK_OEM_5, "\\"},
-    {VK_OEM_6, "]"},
-    {VK_OEM_7, "'"},
-    {VK_OEM_102, "<"},
+constexpr KeyWord kKeyWords[] = {
+    {VK_UP, TEXT_KEY_UP},
+    {VK_DOWN, TEXT_KEY_DOWN},
+    {VK_LEFT, TEXT_KEY_LEFT},
+    {VK_RIGHT, TEXT_KEY_RIGHT},
+    {VK_SHIFT, TEXT_KEY_SHIFT},
+    {VK_CONTROL, TEXT_KEY_CONTROL},
+    {VK_MENU, TEXT_KEY_ALT},
+    {VK_TAB, TEXT_KEY_TAB},
+    {VK_SPACE, TEXT_KEY_SPACE},
+    {VK_BACK, TEXT_KEY_BACKSPACE},
+    {VK_PRIOR, TEXT_KEY_PAGE_UP},
+    {VK_NEXT, TEXT_KEY_PAGE_DOWN},
+    {VK_HOME, TEXT_KEY_HOME},
+    {VK_END, TEXT_KEY_END},
+    {VK_INSERT, TEXT_KEY_INSERT},
+    {VK_DELETE, TEXT_KEY_DELETE},
+    {VK_CAPITAL, TEXT_KEY_CAPS_LOCK},
+    {VK_PAUSE, TEXT_KEY_PAUSE},
+    {VK_NUMLOCK, TEXT_KEY_NUM_LOCK},
+    {VK_SCROLL, TEXT_KEY_SCROLL_LOCK},
+    {VK_DECIMAL, TEXT_KEY_NUMPAD_DECIMAL},
+    {VK_SEPARATOR, TEXT_KEY_NUMPAD_SEPARATOR},
 };
-constexpr const char* kNumpadLabel = "num ";  // + the digit
-constexpr const char* kFunctionLabel = "f";   // + the number
+struct KeySign {
+  int vk;
+  const char* sign;
+};
+constexpr KeySign kKeySigns[] = {
+    {VK_OEM_PLUS, "+"}, {VK_OEM_COMMA, ","}, {VK_OEM_MINUS, "-"}, {VK_OEM_PERIOD, "."},
+    {VK_OEM_1, ";"},    {VK_OEM_2, "/"},     {VK_OEM_3, "`"},     {VK_OEM_4, "["},
+    {VK_OEM_5, "\\"},   {VK_OEM_6, "]"},     {VK_OEM_7, "'"},     {VK_OEM_102, "<"},
+};
+// The keypad's signs, put in the keypad's text as its digits are.
+constexpr KeySign kKeypadSigns[] = {{VK_MULTIPLY, "*"}, {VK_ADD, "+"}, {VK_SUBTRACT, "-"}, {VK_DIVIDE, "/"}};
+constexpr const char* kFunctionLabel = "f";  // + the number
 
-// By platform::PadButton.
-constexpr const char* kButtonLabels[platform::PAD_BUTTON_COUNT] = {
-    "A",
-    "B",
-    "X",
-    "Y",
-    "back",
-    "guide",
-    "start",
-    "linker stick",
-    "rechter stick",
-    "LB",
-    "RB",
-    "kreuz hoch",
-    "kreuz runter",
-    "kreuz links",
-    "kreuz rechts",
-    "share",
-    "paddel 1",
-    "paddel 2",
-    "paddel 3",
-    "paddel 4",
-    "touchpad",
-    "LT",
-    "RT",
+// The buttons whose names are words, and the others by their letters; the paddles are the paddle's text
+// with their number.
+struct ButtonWord {
+  int button;
+  TextId name;
+};
+constexpr ButtonWord kButtonWords[] = {
+    {platform::PAD_BACK, TEXT_BUTTON_BACK},
+    {platform::PAD_GUIDE, TEXT_BUTTON_GUIDE},
+    {platform::PAD_START, TEXT_BUTTON_START},
+    {platform::PAD_LEFT_STICK, TEXT_BUTTON_LEFT_STICK},
+    {platform::PAD_RIGHT_STICK, TEXT_BUTTON_RIGHT_STICK},
+    {platform::PAD_DPAD_UP, TEXT_BUTTON_DPAD_UP},
+    {platform::PAD_DPAD_DOWN, TEXT_BUTTON_DPAD_DOWN},
+    {platform::PAD_DPAD_LEFT, TEXT_BUTTON_DPAD_LEFT},
+    {platform::PAD_DPAD_RIGHT, TEXT_BUTTON_DPAD_RIGHT},
+    {platform::PAD_MISC, TEXT_BUTTON_SHARE},
+    {platform::PAD_TOUCHPAD, TEXT_BUTTON_TOUCHPAD},
+};
+struct ButtonSign {
+  int button;
+  const char* letters;
+};
+constexpr ButtonSign kButtonSigns[] = {
+    {platform::PAD_A, "A"},
+    {platform::PAD_B, "B"},
+    {platform::PAD_X, "X"},
+    {platform::PAD_Y, "Y"},
+    {platform::PAD_LEFT_SHOULDER, "LB"},
+    {platform::PAD_RIGHT_SHOULDER, "RB"},
+    {platform::PAD_LEFT_TRIGGER_PUSHED, "LT"},
+    {platform::PAD_RIGHT_TRIGGER_PUSHED, "RT"},
 };
 // ---------------------------------------------------------------------------------------------------------
 
@@ -182,68 +108,62 @@ constexpr int32_t kCaptionY = 130;
 constexpr int32_t kNoteX = 200;
 constexpr int32_t kNoteY = 88;
 constexpr int32_t kHintY = 455;
+// The places the game's texts are measured in are these columns.
+static_assert(text_place::kControlsAction.width == kKeyX - 8 - kNameX);
+static_assert(text_place::kControlsKey.width == kButtonX - 8 - kKeyX);
+static_assert(text_place::kControlsButton.width == kRightX - kButtonX);
+static_assert(text_place::kControlsActionHead.width == text_place::kControlsAction.width);
+static_assert(text_place::kControlsKeyHead.width == text_place::kControlsKey.width);
+static_assert(text_place::kControlsButtonHead.width == text_place::kControlsButton.width);
+static_assert(text_place::kControlsNone.width ==
+              std::min(text_place::kControlsKey.width, text_place::kControlsButton.width));
+static_assert(text_place::kControlsHint.width == kRightX - kNameX);
+static_assert(text_place::kControlsNote.width == kRightX - kNoteX);
 
 Sprite* MenuSprite(const char* name) {
   return game->menuSprites ? game->menuSprites->Get(std::string(name)) : nullptr;
-}
-
-std::string Format(const char* pattern, const char* text) {
-  char line[128];
-  std::snprintf(line, sizeof line, pattern, text);
-  return line;
 }
 
 }  // namespace
 
 std::string KeyLabel(int vk) {
   if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return std::string(1, char(vk));
-  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return kNumpadLabel + std::to_string(vk - VK_NUMPAD0);
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
+    return TextWithNumber(TEXT_KEY_NUMPAD, std::to_string(vk - VK_NUMPAD0));
+  for (const KeySign& k : kKeypadSigns)
+    if (k.vk == vk) return TextWithNumber(TEXT_KEY_NUMPAD, k.sign);
   if (vk >= VK_F1 && vk <= VK_F1 + 23) return kFunctionLabel + std::to_string(vk - VK_F1 + 1);
-  for (const KeyText& k : kKeyLabels)
-    if (k.vk == vk) return k.label;
-  char line[32];
-  std::snprintf(line, sizeof line, kText.otherKey, vk);
-  return line;
+  for (const KeyWord& k : kKeyWords)
+    if (k.vk == vk) return Text(k.name);
+  for (const KeySign& k : kKeySigns)
+    if (k.vk == vk) return k.sign;
+  return TextWithNumber(TEXT_KEY_OTHER, std::to_string(vk));
 }
 
 std::string ButtonLabel(int button) {
-  return button >= 0 && button < platform::PAD_BUTTON_COUNT ? kButtonLabels[button] : kText.noKey;
+  if (button >= platform::PAD_PADDLE1 && button <= platform::PAD_PADDLE4)
+    return TextWithNumber(TEXT_BUTTON_PADDLE, std::to_string(button - platform::PAD_PADDLE1 + 1));
+  for (const ButtonWord& b : kButtonWords)
+    if (b.button == button) return Text(b.name);
+  for (const ButtonSign& b : kButtonSigns)
+    if (b.button == button) return b.letters;
+  return Text(TEXT_CONTROLS_NONE);
 }
 
-std::vector<std::string> ControlsTextsThatDoNotFit(const Font& small, const Font& tiny) {
+std::vector<std::string> ControlsTextsThatDoNotFit(const Font& small) {
   std::vector<std::string> out;
-  auto fits = [&](const Font& f, const std::string& t, int32_t room, const char* where) {
-    if (f.TextWidth(t.c_str()) > room) out.push_back("\"" + t + "\" overflows " + where);
+  auto fits = [&](const std::string& t, const TextPlace& place) {
+    if (small.TextWidth(t.c_str()) > place.width) out.push_back("\"" + t + "\" overflows " + place.name);
   };
-  std::string longestAction;
-  for (const char* a : kText.actions) {
-    fits(small, a, kKeyX - 8 - kNameX, "the action column");
-    if (small.TextWidth(a) > small.TextWidth(longestAction.c_str())) longestAction = a;
-  }
-  fits(small, kText.standardRow, kKeyX - 8 - kNameX, "the action column");
-  fits(small, kText.backRow, kKeyX - 8 - kNameX, "the action column");
   for (int vk = 1; vk <= 255; ++vk)
-    if (KeyCanBeChosen(vk)) fits(small, KeyLabel(vk), kButtonX - 8 - kKeyX, "the key column");
-  fits(small, kText.pressKey, kButtonX - 8 - kKeyX, "the key column");
-  fits(tiny, kText.noKey, kButtonX - 8 - kKeyX, "the key column");
-  for (int b = 0; b < platform::PAD_BUTTON_COUNT; ++b)
-    fits(small, ButtonLabel(b), kRightX - kButtonX, "the button column");
-  fits(small, kText.pressButton, kRightX - kButtonX, "the button column");
-  for (const char* caption : {kText.columnAction, kText.columnKey, kText.columnButton})
-    fits(tiny, caption, kRightX - kButtonX, "its column");
-  for (const char* hint :
-       {kText.hintKey, kText.hintButton, kText.hintStandard, kText.hintBack, kText.hintWaiting})
-    fits(tiny, hint, kRightX - kNameX, "the hint line");
-  for (const char* note : {kText.keyTaken, kText.buttonTaken})
-    fits(small, Format(note, longestAction.c_str()), kRightX - kNoteX, "the note line");
-  for (const char* note : {kText.keyFixed, kText.buttonFixed, kText.standardDone, kText.notSaved})
-    fits(small, note, kRightX - kNoteX, "the note line");
+    if (KeyCanBeChosen(vk)) fits(KeyLabel(vk), text_place::kControlsKey);
+  for (int b = 0; b < platform::PAD_BUTTON_COUNT; ++b) fits(ButtonLabel(b), text_place::kControlsButton);
   return out;
 }
 
 ControlsScreen::ControlsScreen() : returnMode_(game->gameMode) {
   selector_ = MenuSprite("menu\\smallselector.spr");
-  heading_ = MenuSprite("menu\\controls_large.spr");
+  heading_ = MenuPicture("menu\\controls_large.spr");  // the language's twin
   background_ = MenuSprite("menu\\menu_bg.spr");
 }
 
@@ -267,18 +187,19 @@ void ControlsScreen::Frame(platform::Display* backBuffer) {
   const uint16_t gold = PackColour(game->colours, 216, 168, 72);
   const uint16_t dim = PackColour(game->colours, 88, 120, 156);
   const uint16_t glow = PackColour(game->colours, 120, 88, 24);
-  text(tiny, kText.columnAction, kNameX, kCaptionY, kKeyX - 8);
-  text(tiny, kText.columnKey, kKeyX, kCaptionY, kButtonX - 8);
-  text(tiny, kText.columnButton, kButtonX, kCaptionY, kRightX);
+  text(tiny, Text(TEXT_CONTROLS_HEAD_ACTION), kNameX, kCaptionY, kKeyX - 8);
+  text(tiny, Text(TEXT_CONTROLS_HEAD_KEY), kKeyX, kCaptionY, kButtonX - 8);
+  text(tiny, Text(TEXT_CONTROLS_HEAD_BUTTON), kButtonX, kCaptionY, kRightX);
   DrawLine(px, kNameX, kTop - 3, kRightX, kTop - 3, dim, pitch);
   const int32_t lh = font ? font->LineHeight() : 0;
   const bool blinkOn = (frames_ / 12) % 2 == 0;
   for (int32_t row = top; row < std::min(kRows, top + kVisibleRows) && lh > 0; ++row) {
     const int32_t y = RowTop(row);
     if (row == kStandardRow || row == kBackRow) {
-      text(font, row == kStandardRow ? kText.standardRow : kText.backRow, kNameX, y, kRightX);
+      text(font, row == kStandardRow ? Text(TEXT_CONTROLS_STANDARD) : Text(TEXT_CONTROLS_BACK), kNameX, y,
+           kRightX);
     } else {
-      text(font, kText.actions[row], kNameX, y, kKeyX - 8);
+      text(font, ActionName(row), kNameX, y, kKeyX - 8);
       const int32_t key = game->controls.keys[row], button = game->controls.buttons[row];
       const bool waitKey = waiting && row == selected && column == COLUMN_KEY;
       const bool waitButton = waiting && row == selected && column == COLUMN_BUTTON;
@@ -292,14 +213,15 @@ void ControlsScreen::Frame(platform::Display* backBuffer) {
       // A cell without a key says so in the small print, so the keys in use stand out.
       auto cell = [&](bool none, const std::string& label, int32_t x, int32_t right) {
         if (none)
-          text(tiny, kText.noKey, x, y + (lh - (tiny ? tiny->LineHeight() : 0)) / 2, right);
+          text(tiny, Text(TEXT_CONTROLS_NONE), x, y + (lh - (tiny ? tiny->LineHeight() : 0)) / 2, right);
         else
           text(font, label, x, y, right);
       };
       if (!waitKey) cell(key == 0, KeyLabel(key), kKeyX, kButtonX - 8);
       if (!waitButton) cell(button == platform::PAD_NONE, ButtonLabel(button), kButtonX, kRightX);
       if ((waitKey || waitButton) && blinkOn)
-        text(font, waitKey ? kText.pressKey : kText.pressButton, waitKey ? kKeyX : kButtonX, y, kRightX);
+        text(font, waitKey ? Text(TEXT_CONTROLS_PRESS_KEY) : Text(TEXT_CONTROLS_PRESS_BUTTON),
+             waitKey ? kKeyX : kButtonX, y, kRightX);
       if (row == selected) {
         // The chosen cell in a thin gold frame.
         DrawLine(px, x0, y + 1, x1, y + 1, gold, pitch);
@@ -318,11 +240,11 @@ void ControlsScreen::Frame(platform::Display* backBuffer) {
   };
   if (top > 0) arrow(kTop + 4, 1);
   if (top + kVisibleRows < kRows && lh > 0) arrow(kTop + kVisibleRows * lh - 4, -1);
-  const char* hint = waiting                    ? kText.hintWaiting
-                     : selected == kStandardRow ? kText.hintStandard
-                     : selected == kBackRow     ? kText.hintBack
-                     : column == COLUMN_KEY     ? kText.hintKey
-                                                : kText.hintButton;
+  const char* hint = waiting                    ? Text(TEXT_CONTROLS_HINT_WAITING)
+                     : selected == kStandardRow ? Text(TEXT_CONTROLS_HINT_STANDARD)
+                     : selected == kBackRow     ? Text(TEXT_CONTROLS_HINT_BACK)
+                     : column == COLUMN_KEY     ? Text(TEXT_CONTROLS_HINT_KEY)
+                                                : Text(TEXT_CONTROLS_HINT_BUTTON);
   text(tiny, hint, kNameX, kHintY, kRightX);
   if (!note.empty()) text(font, note, kNoteX, kNoteY, kRightX);
   if (game->mouseSeen) DrawMousePointer(px, pitch, game->mouseX, game->mouseY);
@@ -335,20 +257,20 @@ void ControlsScreen::Select(int32_t row) {
 }
 
 void ControlsScreen::Save() {
-  if (!WriteControlsFile(game->controls)) note = kText.notSaved;
+  if (!WriteControlsFile(game->controls)) note = Text(TEXT_CONTROLS_NOT_SAVED);
 }
 
 void ControlsScreen::ChooseKeyFor(int key) {
   const int lost = ChooseKey(game->controls, selected, key);
   waiting = 0;
-  note = lost >= 0 ? Format(kText.keyTaken, kText.actions[lost]) : std::string();
+  note = lost >= 0 ? TextWithNumber(TEXT_CONTROLS_KEY_TAKEN, ActionName(lost)) : std::string();
   Save();
 }
 
 void ControlsScreen::ChooseButtonFor(int button) {
   const int lost = ChooseButton(game->controls, selected, button);
   waiting = 0;
-  note = lost >= 0 ? Format(kText.buttonTaken, kText.actions[lost]) : std::string();
+  note = lost >= 0 ? TextWithNumber(TEXT_CONTROLS_BUTTON_TAKEN, ActionName(lost)) : std::string();
   Save();
 }
 
@@ -361,7 +283,7 @@ int ControlsScreen::OnKey(int vk) {
       if (KeyCanBeChosen(vk))
         ChooseKeyFor(vk);
       else
-        note = kText.keyFixed;
+        note = Text(TEXT_CONTROLS_KEY_FIXED);
     }
     return 1;
   }
@@ -377,7 +299,7 @@ int ControlsScreen::OnKey(int vk) {
       }
       if (selected == kStandardRow) {
         game->controls = StandardControls();
-        note = kText.standardDone;
+        note = Text(TEXT_CONTROLS_STANDARD_DONE);
         Save();
       } else {
         waiting = 1;
@@ -429,7 +351,7 @@ void ControlsScreen::OnPadButton(int button) {
   if (ButtonCanBeChosen(button))
     ChooseButtonFor(button);
   else
-    note = kText.buttonFixed;
+    note = Text(TEXT_CONTROLS_BUTTON_FIXED);
 }
 
 void ControlsScreen::OnWheel(int steps) {

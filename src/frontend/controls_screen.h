@@ -17,7 +17,7 @@ class Sprite;
 
 class ControlsScreen : public Screen {
  public:
-  // The rows: one per action, then "standard" and "zurück".
+  // The rows: one per action, then "standard" and "zurück" (in English "defaults" and "back").
   static constexpr int32_t kStandardRow = ACTION_COUNT;
   static constexpr int32_t kBackRow = ACTION_COUNT + 1;
   static constexpr int32_t kRows = ACTION_COUNT + 2;
@@ -68,12 +68,12 @@ class ControlsScreen : public Screen {
   Sprite* background_ = nullptr;
 };
 
-// The texts of the screen that do not fit where they are drawn with these fonts (the action names, the
-// name of every key and button in its column, the hints and the notes), each with what it overflows;
-// empty when all of them fit.
-std::vector<std::string> ControlsTextsThatDoNotFit(const Font& small, const Font& tiny);
+// The names of the keys that can be chosen and of the buttons, in the language shown, that do not fit their
+// columns with this small font, each with what it overflows; empty when all of them fit. (The screen's
+// other texts are the game's texts, measured in their places with the rest.)
+std::vector<std::string> ControlsTextsThatDoNotFit(const Font& small);
 
-// What the player reads for a key and a controller button on the controls screen ("pfeil hoch", "strg",
-// "num 5", "kreuz hoch").
+// What the player reads for a key and a controller button on the controls screen, in the language shown
+// ("pfeil hoch", "strg", "num 5", "kreuz hoch"; "up arrow", "ctrl").
 std::string KeyLabel(int vk);
 std::string ButtonLabel(int button);

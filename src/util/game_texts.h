@@ -61,6 +61,88 @@ enum TextId : int32_t {
   TEXT_THOUSANDS,
   // the title
   TEXT_PRESENTS,
+  // the controls screen: the actions in the order of ControlAction, the column heads, the rows under the
+  // actions, the cell without a key, the hints at the foot and the notes under the heading
+  TEXT_ACTION_FORWARD,
+  TEXT_ACTION_BACK,
+  TEXT_ACTION_TURN_LEFT,
+  TEXT_ACTION_TURN_RIGHT,
+  TEXT_ACTION_SLOW_TURN,
+  TEXT_ACTION_STRAFE,
+  TEXT_ACTION_RUN,
+  TEXT_ACTION_FIRE,
+  TEXT_ACTION_WEAPON1,
+  TEXT_ACTION_WEAPON2,
+  TEXT_ACTION_WEAPON3,
+  TEXT_ACTION_WEAPON4,
+  TEXT_ACTION_WEAPON5,
+  TEXT_ACTION_WEAPON6,
+  TEXT_ACTION_WEAPON7,
+  TEXT_ACTION_WEAPON8,
+  TEXT_ACTION_NEXT_WEAPON,
+  TEXT_ACTION_PREVIOUS_WEAPON,
+  TEXT_ACTION_RELOAD,
+  TEXT_ACTION_SILENCER,
+  TEXT_ACTION_QUICK_SAVE,
+  TEXT_ACTION_QUICK_LOAD,
+  TEXT_ACTION_CONSOLE,
+  TEXT_ACTION_FREE_CAMERA,
+  TEXT_CONTROLS_HEAD_ACTION,
+  TEXT_CONTROLS_HEAD_KEY,
+  TEXT_CONTROLS_HEAD_BUTTON,
+  TEXT_CONTROLS_STANDARD,
+  TEXT_CONTROLS_BACK,
+  TEXT_CONTROLS_NONE,
+  TEXT_CONTROLS_PRESS_KEY,
+  TEXT_CONTROLS_PRESS_BUTTON,
+  TEXT_CONTROLS_HINT_KEY,
+  TEXT_CONTROLS_HINT_BUTTON,
+  TEXT_CONTROLS_HINT_STANDARD,
+  TEXT_CONTROLS_HINT_BACK,
+  TEXT_CONTROLS_HINT_WAITING,
+  TEXT_CONTROLS_KEY_TAKEN,     // {}: the action that lost its key
+  TEXT_CONTROLS_BUTTON_TAKEN,  // {}: the action that lost its button
+  TEXT_CONTROLS_KEY_FIXED,
+  TEXT_CONTROLS_BUTTON_FIXED,
+  TEXT_CONTROLS_STANDARD_DONE,
+  TEXT_CONTROLS_NOT_SAVED,
+  // the names of the keys and the controller's buttons that are words (the others are their letters)
+  TEXT_KEY_UP,
+  TEXT_KEY_DOWN,
+  TEXT_KEY_LEFT,
+  TEXT_KEY_RIGHT,
+  TEXT_KEY_SHIFT,
+  TEXT_KEY_CONTROL,
+  TEXT_KEY_ALT,
+  TEXT_KEY_TAB,
+  TEXT_KEY_SPACE,
+  TEXT_KEY_BACKSPACE,
+  TEXT_KEY_PAGE_UP,
+  TEXT_KEY_PAGE_DOWN,
+  TEXT_KEY_HOME,
+  TEXT_KEY_END,
+  TEXT_KEY_INSERT,
+  TEXT_KEY_DELETE,
+  TEXT_KEY_CAPS_LOCK,
+  TEXT_KEY_PAUSE,
+  TEXT_KEY_NUM_LOCK,
+  TEXT_KEY_SCROLL_LOCK,
+  TEXT_KEY_NUMPAD,            // {}: the digit or the sign of a key of the keypad
+  TEXT_KEY_NUMPAD_DECIMAL,    // the keypad's decimal key
+  TEXT_KEY_NUMPAD_SEPARATOR,  // the keypad's comma key, which few keyboards have
+  TEXT_KEY_OTHER,             // {}: the number of a key without a name of its own
+  TEXT_BUTTON_BACK,
+  TEXT_BUTTON_GUIDE,
+  TEXT_BUTTON_START,
+  TEXT_BUTTON_LEFT_STICK,
+  TEXT_BUTTON_RIGHT_STICK,
+  TEXT_BUTTON_DPAD_UP,
+  TEXT_BUTTON_DPAD_DOWN,
+  TEXT_BUTTON_DPAD_LEFT,
+  TEXT_BUTTON_DPAD_RIGHT,
+  TEXT_BUTTON_SHARE,
+  TEXT_BUTTON_PADDLE,  // {}: 1..4
+  TEXT_BUTTON_TOUCHPAD,
   TEXT_COUNT
 };
 
@@ -102,6 +184,18 @@ constexpr TextPlace kTitle{FONT_SMALL, 424, 1, 0, CASE_AS_IS, "the title's line"
 constexpr TextPlace kMissionName{FONT_TINY, 92, 1, 0, CASE_UPPER, "the world map's list"};
 // The world map's payment line and briefing, (0, 388) to the bottom right of the screen.
 constexpr TextPlace kBriefing{FONT_TINY, 639, 0, 91, CASE_BRIEFING_UPPER, "the world map's briefing"};
+// The controls screen: the rows' columns from x 76, 318 and 478 (each 8 pixels short of the next) to 624,
+// the small print of the column heads and of a cell without a key (in the narrower of the two cells), the
+// hint line at the foot from x 76 and the note under the heading from x 200.
+constexpr TextPlace kControlsAction{FONT_SMALL, 234, 1, 0, CASE_AS_IS, "the controls screen's action column"};
+constexpr TextPlace kControlsKey{FONT_SMALL, 152, 1, 0, CASE_AS_IS, "the controls screen's key column"};
+constexpr TextPlace kControlsButton{FONT_SMALL, 146, 1, 0, CASE_AS_IS, "the controls screen's button column"};
+constexpr TextPlace kControlsActionHead{FONT_TINY, 234, 1, 0, CASE_AS_IS, "the head of the action column"};
+constexpr TextPlace kControlsKeyHead{FONT_TINY, 152, 1, 0, CASE_AS_IS, "the head of the key column"};
+constexpr TextPlace kControlsButtonHead{FONT_TINY, 146, 1, 0, CASE_AS_IS, "the head of the button column"};
+constexpr TextPlace kControlsNone{FONT_TINY, 146, 1, 0, CASE_AS_IS, "an empty cell of the controls screen"};
+constexpr TextPlace kControlsHint{FONT_TINY, 548, 1, 0, CASE_AS_IS, "the controls screen's hint line"};
+constexpr TextPlace kControlsNote{FONT_SMALL, 424, 1, 0, CASE_AS_IS, "the controls screen's note line"};
 // Parts of other texts, measured in them: the world map's payment and money lines (which share the first
 // line of its text) and the separator of the thousands.
 constexpr TextPlace kPart{FONT_TINY, 0, 0, 0, CASE_AS_IS, nullptr};
@@ -115,7 +209,9 @@ struct GameText {
   const char* key;     // in the catalogues: lower case, digits, '.' and '_'
   const char* german;  // Windows-1252
   TextPlace place;
-  const char* sample;  // what stands in for the number, when the text has one
+  // What stands in for the number, when the text has one; the notes that name an action are measured with
+  // every action's name of their language.
+  const char* sample;
 };
 
 // Every text, in TextId order.
@@ -180,6 +276,122 @@ inline constexpr GameText kGameTexts[TEXT_COUNT] = {
     {TEXT_MONEY, "map.money", "IHR VERM\xD6GEN: {}$", text_place::kPart, nullptr},
     {TEXT_THOUSANDS, "map.thousands", ".", text_place::kPart, nullptr},
     {TEXT_PRESENTS, "title.presents", "Tarnwick proudly presents:", text_place::kTitle, nullptr},
+    {TEXT_ACTION_FORWARD, "action.forward", "vorw\xE4rts gehen", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_BACK, "action.back",
+     "r\xFC"
+     "ckw\xE4rts gehen",
+     text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_TURN_LEFT, "action.turn_left", "nach links drehen", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_TURN_RIGHT, "action.turn_right", "nach rechts drehen", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_SLOW_TURN, "action.slow_turn", "langsam drehen", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_STRAFE, "action.strafe", "seitw\xE4rts gehen", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_RUN, "action.run", "rennen", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_FIRE, "action.fire", "feuern", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_WEAPON1, "action.weapon1", "messer", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_WEAPON2, "action.weapon2", "pistole", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_WEAPON3, "action.weapon3", "maschinengewehr", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_WEAPON4, "action.weapon4", "scharfsch\xFCtzengewehr", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_WEAPON5, "action.weapon5", "raketenwerfer", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_WEAPON6, "action.weapon6", "tr\xE4nengas", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_WEAPON7, "action.weapon7", "zielmarkierer", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_WEAPON8, "action.weapon8", "phaser", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_NEXT_WEAPON, "action.next_weapon",
+     "n\xE4"
+     "chste waffe",
+     text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_PREVIOUS_WEAPON, "action.previous_weapon", "vorige waffe", text_place::kControlsAction,
+     nullptr},
+    {TEXT_ACTION_RELOAD, "action.reload", "nachladen", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_SILENCER, "action.silencer", "schalld\xE4mpfer", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_QUICK_SAVE, "action.quick_save", "schnellspeichern", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_QUICK_LOAD, "action.quick_load", "schnellladen", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_CONSOLE, "action.console", "konsole", text_place::kControlsAction, nullptr},
+    {TEXT_ACTION_FREE_CAMERA, "action.free_camera", "freie kamera", text_place::kControlsAction, nullptr},
+    {TEXT_CONTROLS_HEAD_ACTION, "controls.head_action", "aktion", text_place::kControlsActionHead, nullptr},
+    {TEXT_CONTROLS_HEAD_KEY, "controls.head_key", "tastatur", text_place::kControlsKeyHead, nullptr},
+    {TEXT_CONTROLS_HEAD_BUTTON, "controls.head_button", "controller", text_place::kControlsButtonHead,
+     nullptr},
+    {TEXT_CONTROLS_STANDARD, "controls.standard", "standard", text_place::kControlsAction, nullptr},
+    {TEXT_CONTROLS_BACK, "controls.back",
+     "zur\xFC"
+     "ck",
+     text_place::kControlsAction, nullptr},
+    {TEXT_CONTROLS_NONE, "controls.none", "-- keine --", text_place::kControlsNone, nullptr},
+    {TEXT_CONTROLS_PRESS_KEY, "controls.press_key",
+     "taste dr\xFC"
+     "cken",
+     text_place::kControlsKey, nullptr},
+    {TEXT_CONTROLS_PRESS_BUTTON, "controls.press_button",
+     "knopf dr\xFC"
+     "cken",
+     text_place::kControlsButton, nullptr},
+    {TEXT_CONTROLS_HINT_KEY, "controls.hint_key",
+     "enter: neue taste    links / rechts: tastatur oder controller    esc: zur\xFC"
+     "ck",
+     text_place::kControlsHint, nullptr},
+    {TEXT_CONTROLS_HINT_BUTTON, "controls.hint_button",
+     "enter: neuer knopf    links / rechts: tastatur oder controller    esc: zur\xFC"
+     "ck",
+     text_place::kControlsHint, nullptr},
+    {TEXT_CONTROLS_HINT_STANDARD, "controls.hint_standard", "enter: alle tasten und kn\xF6pfe wie am anfang",
+     text_place::kControlsHint, nullptr},
+    {TEXT_CONTROLS_HINT_BACK, "controls.hint_back",
+     "enter oder esc: zur\xFC"
+     "ck zu den optionen",
+     text_place::kControlsHint, nullptr},
+    {TEXT_CONTROLS_HINT_WAITING, "controls.hint_waiting", "esc: abbrechen", text_place::kControlsHint,
+     nullptr},
+    {TEXT_CONTROLS_KEY_TAKEN, "controls.key_taken", "{} hat jetzt keine taste", text_place::kControlsNote,
+     nullptr},
+    {TEXT_CONTROLS_BUTTON_TAKEN, "controls.button_taken", "{} hat jetzt keinen knopf",
+     text_place::kControlsNote, nullptr},
+    {TEXT_CONTROLS_KEY_FIXED, "controls.key_fixed", "esc, enter und f12 bleiben, wie sie sind",
+     text_place::kControlsNote, nullptr},
+    {TEXT_CONTROLS_BUTTON_FIXED, "controls.button_fixed", "a, b und start bleiben, wie sie sind",
+     text_place::kControlsNote, nullptr},
+    {TEXT_CONTROLS_STANDARD_DONE, "controls.standard_done", "alles wieder wie am anfang",
+     text_place::kControlsNote, nullptr},
+    {TEXT_CONTROLS_NOT_SAVED, "controls.not_saved", "konnte nicht speichern", text_place::kControlsNote,
+     nullptr},
+    {TEXT_KEY_UP, "key.up", "pfeil hoch", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_DOWN, "key.down", "pfeil runter", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_LEFT, "key.left", "pfeil links", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_RIGHT, "key.right", "pfeil rechts", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_SHIFT, "key.shift", "umschalt", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_CONTROL, "key.control", "strg", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_ALT, "key.alt", "alt", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_TAB, "key.tab", "tab", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_SPACE, "key.space", "leertaste", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_BACKSPACE, "key.backspace",
+     "r\xFC"
+     "cktaste",
+     text_place::kControlsKey, nullptr},
+    {TEXT_KEY_PAGE_UP, "key.page_up", "bild auf", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_PAGE_DOWN, "key.page_down", "bild ab", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_HOME, "key.home", "pos1", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_END, "key.end", "ende", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_INSERT, "key.insert", "einfg", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_DELETE, "key.delete", "entf", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_CAPS_LOCK, "key.caps_lock", "feststell", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_PAUSE, "key.pause", "pause", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_NUM_LOCK, "key.num_lock", "num", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_SCROLL_LOCK, "key.scroll_lock", "rollen", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_NUMPAD, "key.numpad", "num {}", text_place::kControlsKey, "*"},
+    {TEXT_KEY_NUMPAD_DECIMAL, "key.numpad_decimal", "num ,", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_NUMPAD_SEPARATOR, "key.numpad_separator", "num .", text_place::kControlsKey, nullptr},
+    {TEXT_KEY_OTHER, "key.other", "taste {}", text_place::kControlsKey, "255"},
+    {TEXT_BUTTON_BACK, "button.back", "back", text_place::kControlsButton, nullptr},
+    {TEXT_BUTTON_GUIDE, "button.guide", "guide", text_place::kControlsButton, nullptr},
+    {TEXT_BUTTON_START, "button.start", "start", text_place::kControlsButton, nullptr},
+    {TEXT_BUTTON_LEFT_STICK, "button.left_stick", "linker stick", text_place::kControlsButton, nullptr},
+    {TEXT_BUTTON_RIGHT_STICK, "button.right_stick", "rechter stick", text_place::kControlsButton, nullptr},
+    {TEXT_BUTTON_DPAD_UP, "button.dpad_up", "kreuz hoch", text_place::kControlsButton, nullptr},
+    {TEXT_BUTTON_DPAD_DOWN, "button.dpad_down", "kreuz runter", text_place::kControlsButton, nullptr},
+    {TEXT_BUTTON_DPAD_LEFT, "button.dpad_left", "kreuz links", text_place::kControlsButton, nullptr},
+    {TEXT_BUTTON_DPAD_RIGHT, "button.dpad_right", "kreuz rechts", text_place::kControlsButton, nullptr},
+    {TEXT_BUTTON_SHARE, "button.share", "share", text_place::kControlsButton, nullptr},
+    {TEXT_BUTTON_PADDLE, "button.paddle", "paddel {}", text_place::kControlsButton, "4"},
+    {TEXT_BUTTON_TOUCHPAD, "button.touchpad", "touchpad", text_place::kControlsButton, nullptr},
 };
 
 constexpr bool TextsInIdOrder() {

@@ -85,6 +85,15 @@ std::vector<TextProblem> TextFitProblems(TextOf text, const FontMetrics& small, 
   if (tiny.LineWidth(ShownLetters(payment, CASE_BRIEFING_UPPER)) > room)
     problems.push_back(
         {kGameTexts[TEXT_PAYMENT].key, "does not fit beside map.money on the world map's first line"});
+  // The controls screen's notes with the name of every action (the longest counts).
+  for (TextId note : {TEXT_CONTROLS_KEY_TAKEN, TEXT_CONTROLS_BUTTON_TAKEN})
+    for (int a = TEXT_ACTION_FORWARD; a <= TEXT_ACTION_FREE_CAMERA; ++a) {
+      const std::string why = PlaceProblem(FillInNumber(text(note), text(TextId(a))),
+                                           text_place::kControlsNote, font(text_place::kControlsNote));
+      if (why.empty()) continue;
+      problems.push_back({kGameTexts[note].key, "with " + std::string(kGameTexts[a].key) + " " + why});
+      break;
+    }
   for (TextId id : {TEXT_SLOT_EMPTY, TEXT_SLOT_QUICK})
     if (std::string(text(id)).size() > kMaxSlotText)
       problems.push_back(

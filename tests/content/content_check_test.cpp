@@ -166,10 +166,9 @@ TEST_F(ContentCheck, FontsHoldEveryCharacterTheTextsUse) {
 }
 
 TEST_F(ContentCheck, TheControlsScreensTextsFitTheirColumns) {
-  Font small, tiny;
+  Font small;
   ASSERT_EQ(small.Load("menu\\smallfont.spr", "menu\\smallfont.cnt", game->colours), 1);
-  ASSERT_EQ(tiny.Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt", game->colours), 1);
-  EXPECT_EQ(ControlsTextsThatDoNotFit(small, tiny), std::vector<std::string>());
+  EXPECT_EQ(ControlsTextsThatDoNotFit(small), std::vector<std::string>());
   // Twelve rows end above the hint at the foot.
   EXPECT_LE(ControlsScreen::kTop + ControlsScreen::kVisibleRows * small.LineHeight(), 452);
 }

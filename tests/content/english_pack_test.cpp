@@ -17,11 +17,14 @@
 #include "app/script_runner.h"
 #include "entities/player.h"
 #include "fixtures/fixtures.h"
+#include "frontend/controls_screen.h"
 #include "frontend/world_map_screen.h"
 #include "gfx/font.h"
 #include "gfx/sprite_cache.h"
 #include "level/level.h"
 #include "platform/files.h"
+#include "platform/gamepad.h"
+#include "platform/virtual_keys.h"
 #include "sound/sound.h"
 #include "util/text_catalogue.h"
 #include "util/text_fit.h"
@@ -89,6 +92,7 @@ TEST_F(EnglishPack, EveryTextFitsWhereTheGameDrawsItMeasuredWithTheGamesFonts) {
     SCOPED_TRACE(LanguageName(l));
     game->options = WithLanguage(0, l);
     for (const TextProblem& p : TextFitProblems(Text, s, t)) ADD_FAILURE() << p.key << " " << p.why;
+    EXPECT_EQ(ControlsTextsThatDoNotFit(*game->smallFont), std::vector<std::string>());
     for (const MapEntry& m : Missions()) {
       MissionInfo info;
       ASSERT_TRUE(ReadMissionInfo(m.mapFile, info)) << m.mapFile;
@@ -104,6 +108,47 @@ TEST_F(EnglishPack, EveryTextFitsWhereTheGameDrawsItMeasuredWithTheGamesFonts) {
   std::string tooLong = Text(TEXT_STRIKE_DONE);
   while (game->smallFont->Measure(tooLong.c_str(), 256, 248).Fits()) tooLong += " agent";
   EXPECT_NE(PlaceProblem(tooLong, text_place::kPda, s), "");
+}
+
+// The controls screen names keys and buttons in the language shown: the words from the catalogues, the
+// keypad's digits and signs and the paddles' numbers put in, letters and signs the same in both.
+TEST_F(EnglishPack, TheControlsScreenNamesKeysAndButtonsInTheLanguageShown) {
+  LoadTextCatalogues();
+  struct Case {
+    int code;
+    bool button;
+    const char* german;
+    const char* english;
+  };
+  const Case cases[] = {
+      {VK_UP, false, "pfeil hoch", "up arrow"},
+      {VK_CONTROL, false, "strg", "ctrl"},
+      {VK_BACK, false,
+       "r\xFC"
+       "cktaste",
+       "backspace"},
+      {VK_SCROLL, false, "rollen", "scroll lock"},
+      {VK_NUMPAD5, false, "num 5", "num 5"},
+      {VK_MULTIPLY, false, "num *", "num *"},
+      {VK_DECIMAL, false, "num ,", "num ."},
+      {'Q', false, "Q", "Q"},
+      {VK_F11, false, "f11", "f11"},
+      {VK_OEM_5, false, "\\", "\\"},
+      {200, false, "taste 200", "key 200"},
+      {platform::PAD_A, true, "A", "A"},
+      {platform::PAD_LEFT_STICK, true, "linker stick", "left stick"},
+      {platform::PAD_DPAD_RIGHT, true, "kreuz rechts", "d-pad right"},
+      {platform::PAD_PADDLE3, true, "paddel 3", "paddle 3"},
+      {platform::PAD_RIGHT_TRIGGER_PUSHED, true, "RT", "RT"},
+      {platform::PAD_NONE, true, "-- keine --", "-- none --"},
+  };
+  for (Language l : {LANGUAGE_DEUTSCH, LANGUAGE_ENGLISH}) {
+    game->options = WithLanguage(0, l);
+    for (const Case& c : cases)
+      EXPECT_EQ(c.button ? ButtonLabel(c.code) : KeyLabel(c.code),
+                l == LANGUAGE_DEUTSCH ? c.german : c.english)
+          << LanguageName(l) << " " << c.code;
+  }
 }
 
 TEST_F(EnglishPack, TheTwinsOfPicturesSoundsAndCreditsLoad) {
@@ -148,6 +193,7 @@ const std::map<std::string, std::vector<Rect>> kTextPlaces = {
     {"title", {}},  // its line is the same in both
     {"main", kMenuTexts},
     {"options", kMenuTexts},
+    {"controls", {{200, 0, 640, 128}, {74, 128, 640, 480}}},  // heading and note, the table and its hint
     {"credits", {{200, 0, 640, 130}, {175, 165, 640, 480}}},
     {"newgame", kMenuTexts},
     {"worldmap", {{0, 0, 93, 150}, {0, 385, 640, 480}}},  // the list, the payment line and briefing
@@ -162,52 +208,115 @@ const std::map<std::string, std::vector<Rect>> kTextPlaces = {
     {"pda", {{194, 116, 451, 365}}},
 };
 
-// From the title through the menus, the credits, a new game's world map and its menu, the save screen,
+// From the title through the menus, the controls screen (with Shift just put on running, so the note says
+// that turning slowly lost it), the credits, a new game's world map and its menu, the save screen,
 // the shop and a mission with a message, to the in-game menu, the load screen, the in-game options and
 // the quit question.
 std::vector<std::string> CampaignScript(const std::string& dir) {
   auto shot = [&](const char* name) { return "shot " + dir + "/" + name + ".png"; };
-  return {"wait 60",       shot("title"),
-          "press ENTER",   "wait 2",
-          "expect-mode 1", shot("main"),
-          "press DOWN",    "press DOWN",
-          "press ENTER",   "wait 2",
-          shot("options"), "press ESC",
-          "wait 2",        "press DOWN",
-          "press DOWN",    "press DOWN",
-          "press ENTER",   "wait 150",
-          "expect-mode 7", shot("credits"),
-          "press ENTER",   "wait 2",
-          "press UP",      "press UP",
-          "press UP",      "press ENTER",
-          "wait 2",        shot("newgame"),
-          "press ENTER",   "wait 400",
-          "expect-mode 3", shot("worldmap"),
-          "press ESC",     "wait 2",
-          "expect-mode 4", shot("worldmapmenu"),
-          "press DOWN",    "press ENTER",
-          "wait 2",        "expect-mode 6",
-          shot("save"),    "press ESC",
-          "wait 2",        "press ESC",
-          "wait 2",        "expect-mode 3",
-          "press ENTER",   "wait 2",
-          "expect-mode 5", shot("shop"),
-          "press UP",      "press ENTER",
-          "wait 10",       "expect-mode 0",
-          "press F6",      "wait 2",
-          shot("mission"), "press ESC",
-          "wait 2",        "expect-mode 2",
-          shot("ingame"),  "press DOWN",
-          "press ENTER",   "wait 2",
-          "expect-mode 6", shot("load"),
-          "press ESC",     "wait 2",
-          "expect-mode 2", "press DOWN",
-          "press DOWN",    "press ENTER",
-          "wait 2",        shot("ingameoptions"),
-          "press ESC",     "wait 2",
-          "press DOWN",    "press DOWN",
-          "press DOWN",    "press DOWN",
-          "press ENTER",   "wait 2",
+  return {"wait 60",
+          shot("title"),
+          "press ENTER",
+          "wait 2",
+          "expect-mode 1",
+          shot("main"),
+          "press DOWN",
+          "press DOWN",
+          "press ENTER",
+          "wait 2",
+          shot("options"),
+          "press DOWN",
+          "press DOWN",
+          "press DOWN",
+          "press DOWN",
+          "press DOWN",
+          "press DOWN",
+          "press ENTER",
+          "wait 2",
+          "expect-mode 9",
+          "press DOWN",
+          "press DOWN",
+          "press DOWN",
+          "press DOWN",
+          "press DOWN",
+          "press DOWN",
+          "press ENTER",
+          "press SHIFT",
+          "wait 2",
+          shot("controls"),
+          "press ESC",
+          "wait 2",
+          "press ESC",
+          "wait 2",
+          "press DOWN",
+          "press DOWN",
+          "press DOWN",
+          "press ENTER",
+          "wait 150",
+          "expect-mode 7",
+          shot("credits"),
+          "press ENTER",
+          "wait 2",
+          "press UP",
+          "press UP",
+          "press UP",
+          "press ENTER",
+          "wait 2",
+          shot("newgame"),
+          "press ENTER",
+          "wait 400",
+          "expect-mode 3",
+          shot("worldmap"),
+          "press ESC",
+          "wait 2",
+          "expect-mode 4",
+          shot("worldmapmenu"),
+          "press DOWN",
+          "press ENTER",
+          "wait 2",
+          "expect-mode 6",
+          shot("save"),
+          "press ESC",
+          "wait 2",
+          "press ESC",
+          "wait 2",
+          "expect-mode 3",
+          "press ENTER",
+          "wait 2",
+          "expect-mode 5",
+          shot("shop"),
+          "press UP",
+          "press ENTER",
+          "wait 10",
+          "expect-mode 0",
+          "press F6",
+          "wait 2",
+          shot("mission"),
+          "press ESC",
+          "wait 2",
+          "expect-mode 2",
+          shot("ingame"),
+          "press DOWN",
+          "press ENTER",
+          "wait 2",
+          "expect-mode 6",
+          shot("load"),
+          "press ESC",
+          "wait 2",
+          "expect-mode 2",
+          "press DOWN",
+          "press DOWN",
+          "press ENTER",
+          "wait 2",
+          shot("ingameoptions"),
+          "press ESC",
+          "wait 2",
+          "press DOWN",
+          "press DOWN",
+          "press DOWN",
+          "press DOWN",
+          "press ENTER",
+          "wait 2",
           shot("askquit")};
 }
 
