@@ -17,25 +17,9 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 
-namespace {
+#include "level_setup.h"
 
-// The largest campaign map, every creature alive and still, the camera on the player.
-struct LevelSetup {
-  platform::headless::HeadlessDisplay display{640, false, true};
-  bool ok = false;
-  LevelSetup() {
-    ResetGlobals();
-    BuildTrigTables();
-    BuildRotationMaps();
-    files::SetDataDir(QUARZEL_DATA_DIR);
-    game->options = 7;
-    game->gameSprites = std::make_unique<SpriteCache>(game->colours);
-    game->level = std::make_unique<Level>();
-    ok = game->level->Load("maps\\raffinerie.map");
-    game->cheatFlags = CHEAT_INVISIBLE | CHEAT_INVULNERABLE;  // nobody ends the run early
-  }
-  ~LevelSetup() { ResetGlobals(); }
-};
+namespace {
 
 void BM_MemcpyScreen(benchmark::State& state) {
   std::vector<uint16_t> from(640 * 480, 0x1234), to(640 * 480);

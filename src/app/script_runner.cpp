@@ -15,6 +15,7 @@
 #include "frontend/shop_screen.h"
 #include "frontend/world_map_screen.h"
 #include "level/level.h"
+#include "platform/system.h"
 #include "platform/virtual_keys.h"
 #include "util/ascii.h"
 #include "util/json_writer.h"
@@ -235,27 +236,42 @@ int RunTimedemo(const std::string& path, const platform::headless::HeadlessConfi
   }
   bool running = true;
   int gameCode = 0;
-  std::vector<double> micros;
+  // Each frame is timed twice: on the clock, and by the processor time this thread used, which a busy
+  // machine's waits for a processor do not inflate.
+  std::vector<double> micros, cpuMicros;
   micros.reserve(app::ReplayFramesLeft());
+  cpuMicros.reserve(app::ReplayFramesLeft());
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
+  bool cpuKnown = platform::ThreadCpuMicros() >= 0.0;
   while (running && app::ReplayFramesLeft() > 0) {
+    const double c0 = platform::ThreadCpuMicros();
     const Clock::time_point t0 = Clock::now();
     RunHeadlessFrame(*backend.host, running, gameCode);
     micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    const double c1 = platform::ThreadCpuMicros();
+    cpuKnown = cpuKnown && c0 >= 0.0 && c1 >= 0.0;
+    cpuMicros.push_back(c1 - c0);
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const int32_t result = game->level ? game->level->result : 0;
   app::StopReplay();
-  std::vector<double> sorted = micros;
-  std::sort(sorted.begin(), sorted.end());
-  auto at = [&](double q) {
-    return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, size_t(q * double(sorted.size())))];
+  auto quantiles = [](std::vector<double> v, double& median, double& p99) {
+    std::sort(v.begin(), v.end());
+    auto at = [&](double q) {
+      return v.empty() ? 0.0 : v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+    };
+    median = at(0.5);
+    p99 = at(0.99);
   };
+  double median = 0, p99 = 0, cpuMedian = -1, cpuP99 = -1;
+  quantiles(micros, median, p99);
+  if (cpuKnown) quantiles(cpuMicros, cpuMedian, cpuP99);
   std::printf(
-      "{\"frames\": %zu, \"seconds\": %.3f, \"fps\": %.1f, \"medianUs\": %.1f, \"p99Us\": %.1f, \"result\": "
-      "%d}\n",
-      micros.size(), seconds, seconds > 0 ? double(micros.size()) / seconds : 0.0, at(0.5), at(0.99), result);
+      "{\"frames\": %zu, \"seconds\": %.3f, \"fps\": %.1f, \"medianUs\": %.1f, \"p99Us\": %.1f, "
+      "\"medianCpuUs\": %.1f, \"p99CpuUs\": %.1f, \"result\": %d}\n",
+      micros.size(), seconds, seconds > 0 ? double(micros.size()) / seconds : 0.0, median, p99, cpuMedian,
+      cpuP99, result);
   return 0;
 }
 

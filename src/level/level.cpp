@@ -545,22 +545,26 @@ void Level::Frame(platform::Display* backBuffer) {
       // The enemies' notice marks above everything of the world, below the PDA box and the counters.
       for (auto& c : creatures) c->DrawNoticeMark(px, pitch, h);
       if (messageBox) messageBox->Draw(px, pitch, h);
-      DrawAmmoCounter(px, pitch);
-      DrawSilencerMark(px, pitch);
-      DrawStrikeGauge(px, pitch);
-      DrawMessages(px, pitch);
-      if ((game->options & OPTION_MOUSE) && game->mouseSeen)
-        DrawMouseCrosshair(px, pitch, game->mouseX, game->mouseY);
-      if (consoleOpen && game->tinyFont) {
-        std::string line(consoleText, size_t(consoleLength));
-        line += "_";
-        game->tinyFont->DrawText(px, line.c_str(), 0, 60, kScreenWidth, kScreenHeight, pitch, kScreenHeight);
-      }
+      DrawHud(px, pitch);
     }
   }
   game->gameTicks += 1;
   SteerPlayer();
   if (result == RESULT_RUNNING && game->gameTicks % 120 == 0) CheckGoal();
+}
+
+void Level::DrawHud(uint16_t* pixels, int pitch) {
+  DrawAmmoCounter(pixels, pitch);
+  DrawSilencerMark(pixels, pitch);
+  DrawStrikeGauge(pixels, pitch);
+  DrawMessages(pixels, pitch);
+  if ((game->options & OPTION_MOUSE) && game->mouseSeen)
+    DrawMouseCrosshair(pixels, pitch, game->mouseX, game->mouseY);
+  if (consoleOpen && game->tinyFont) {
+    std::string line(consoleText, size_t(consoleLength));
+    line += "_";
+    game->tinyFont->DrawText(pixels, line.c_str(), 0, 60, kScreenWidth, kScreenHeight, pitch, kScreenHeight);
+  }
 }
 
 void Level::DumpJson(JsonWriter& w) const {
