@@ -261,6 +261,15 @@ bool Level::Load(const char* path) {
   for (size_t i = 0; i < tileSet->types.size() && rubbleCount < 16; ++i)
     if (tileSet->types[i].flags & TILE_RUBBLE) rubble[rubbleCount++] = uint8_t(i);
   FindTarget();
+  // The air strike's pictures and sound are read with the map, not in the frame in which the strike is
+  // called.
+  if (mission.goal == GOAL_AIR_STRIKE) {
+    if (game->gameSprites) {
+      game->gameSprites->Get(std::string("gfx\\jet2.spr"));
+      game->gameSprites->Get(std::string("gfx\\anim\\largeexp.spr"));
+    }
+    if (game->soundCache) game->soundCache->Get(std::string("sound\\jet.wav"), SOUND_GROUP_PLAYER);
+  }
   camera = player->position - Vec2(320.0f, 240.0f);
   UpdateCamera();
   for (LevelMessage& m : messages) m = LevelMessage();
