@@ -122,6 +122,17 @@ void BM_SdlBlitKeyedRle(benchmark::State& state) {
 }
 BENCHMARK(BM_SdlBlitKeyedRle);
 
+// What a mission's start pays for the rotation maps of every whole degree.
+void BM_BuildRotationMaps(benchmark::State& state) {
+  ResetGlobals();
+  BuildTrigTables();
+  for (auto _ : state) {
+    BuildTrigTables();  // which forgets the maps made from the tables before
+    BuildRotationMaps();
+  }
+}
+BENCHMARK(BM_BuildRotationMaps)->Unit(benchmark::kMillisecond);
+
 void BM_RotatedCopyFourFrames(benchmark::State& state) {
   ResetGlobals();
   BuildTrigTables();

@@ -307,10 +307,12 @@ Creature* AiCreature::SeePlayer() {
 }
 
 int32_t AiCreature::CanSee(const Vec2& p) {
+  // Three tests without side effects, all of which must pass: the cheapest first, so that a point out of
+  // range is never followed along a line of sight across the map.
+  if (!(Distance(position, p) <= SightRange())) return 0;
   if (std::fabs(AngleDiff(angle, Angle(position, p))) > fieldOfView * 0.5f) return 0;
   Level* level = game->level.get();
-  if (!level || !level->LineOfSight(position, p, TILE_TRANSPARENT)) return 0;
-  return Distance(position, p) <= SightRange();
+  return level && level->LineOfSight(position, p, TILE_TRANSPARENT) ? 1 : 0;
 }
 
 float AiCreature::SightRange() const {

@@ -13,6 +13,7 @@
 #include "gfx/colour.h"
 #include "gfx/font.h"
 #include "math/random.h"
+#include "math/rotation_maps.h"
 #include "platform/files.h"
 #include "platform/virtual_keys.h"
 #include "sound/sound.h"
@@ -261,8 +262,10 @@ bool Level::Load(const char* path) {
   for (size_t i = 0; i < tileSet->types.size() && rubbleCount < 16; ++i)
     if (tileSet->types[i].flags & TILE_RUBBLE) rubble[rubbleCount++] = uint8_t(i);
   FindTarget();
-  // The air strike's pictures and sound are read with the map, not in the frame in which the strike is
-  // called.
+  // Turned bodies need the rotation maps: made now, with the map, rather than in the frames in which
+  // the creatures first face each degree. And the air strike's pictures and sound are read now, not in
+  // the frame in which the strike is called.
+  PrepareRotationMaps();
   if (mission.goal == GOAL_AIR_STRIKE) {
     if (game->gameSprites) {
       game->gameSprites->Get(std::string("gfx\\jet2.spr"));

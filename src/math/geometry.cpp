@@ -82,6 +82,11 @@ void BuildRotationMaps() {
   for (int d = 0; d < 360; ++d) RotationMap(d);
 }
 
+void PrepareRotationMaps() {
+  if (rotationMapBuilt.all()) return;
+  for (int d = 0; d < 360; ++d) RotationMap(d);
+}
+
 const uint16_t* RotationMap(int degrees) {
   if (!rotationMaps) rotationMaps = new uint16_t[360][32 * 32];  // lives to the end of the process
   if (!rotationMapBuilt[size_t(degrees)]) {
