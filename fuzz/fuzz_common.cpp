@@ -7,26 +7,19 @@
 #include "platform/files.h"
 #include "util/ascii.h"
 #include "util/byte_reader.h"
+#include "util/sprite_format.h"
 
 namespace {
 
 // A 32 x 32 sprite: frame 0 and then two frames for each range id.
 std::vector<uint8_t> CreatureSprite(const std::vector<uint32_t>& ids) {
-  uint32_t frames = 1 + 2 * uint32_t(ids.size());
-  ByteWriter w;
-  w.Bytes("SPR ", 4);
-  w.U32(32);
-  w.U32(32);
-  w.U32(frames);
-  w.U32(3);
-  for (uint32_t i = 0; i < 32 * 32 * frames; ++i) w.U16(i % 7 ? 0x1234 : 0xFFFF);
-  w.U32(uint32_t(ids.size()));
-  for (size_t i = 0; i < ids.size(); ++i) {
-    w.U32(ids[i]);
-    w.U32(1 + 2 * uint32_t(i));
-    w.U32(2);
-  }
-  return w.data;
+  SprFile s;
+  s.width = s.height = 32;
+  s.frames = 1 + 2 * uint32_t(ids.size());
+  s.flags = SPR_TRANSPARENT | SPR_RANGE_TABLE;
+  for (uint32_t i = 0; i < 32 * 32 * s.frames; ++i) s.pixels.push_back(i % 7 ? 0x1234 : 0xFFFF);
+  for (size_t i = 0; i < ids.size(); ++i) s.ranges.push_back({ids[i], 1 + 2 * uint32_t(i), 2});
+  return SprBytes(s);
 }
 
 std::vector<uint8_t> ShortWave() {
@@ -57,15 +50,31 @@ uint32_t Hash(std::string_view s) {
 }  // namespace
 
 std::vector<uint8_t> FuzzSprite(uint32_t width, uint32_t height, uint32_t frames, bool transparent) {
-  ByteWriter w;
-  w.Bytes("SPR ", 4);
-  w.U32(width);
-  w.U32(height);
-  w.U32(frames);
-  w.U32(transparent ? 1 : 0);
+  SprFile s;
+  s.width = width;
+  s.height = height;
+  s.frames = frames;
+  s.flags = transparent ? uint32_t(SPR_TRANSPARENT) : 0u;
   const uint32_t n = width * height * frames;
-  for (uint32_t i = 0; i < n; ++i) w.U16(i % 5 == 0 ? 0xFFFF : uint16_t(0x0421 * (i % 31)));
-  return w.data;
+  for (uint32_t i = 0; i < n; ++i) s.pixels.push_back(i % 5 == 0 ? 0xFFFF : uint16_t(0x0421 * (i % 31)));
+  return SprBytes(s);
+}
+
+MapFile FuzzMap(int32_t width, int32_t height, uint8_t tile, int32_t startCol, int32_t startRow) {
+  MapFile m;
+  m.header.width = width;
+  m.header.height = height;
+  SetText(m.header.tileSet, "t.til");
+  m.header.startCol = startCol;
+  m.header.startRow = startRow;
+  m.grid.assign(size_t(width) * size_t(height), tile);
+  return m;
+}
+
+std::vector<uint8_t> FuzzTileSet(std::initializer_list<uint32_t> flags) {
+  TileSetFile set;
+  for (uint32_t f : flags) set.types.push_back({"t.spr", 0, f});
+  return TileSetFileBytes(set);
 }
 
 std::vector<uint8_t> FuzzParts::Next() {
@@ -113,20 +122,19 @@ void FuzzPutFonts() {
   std::string chars;
   for (int c = 32; c < 256; ++c)
     if (c != 127) chars.push_back(char(c));
-  const uint32_t width = uint32_t(chars.size()) * 3, height = 7;
-  ByteWriter w;
-  w.Bytes("SPR ", 4);
-  w.U32(width);
-  w.U32(height);
-  w.U32(1);
-  w.U32(1);
-  for (uint32_t y = 0; y < height; ++y)
-    for (uint32_t x = 0; x < width; ++x)
-      w.U16(y == 0 ? (x % 3 == 0 ? 0x7FFF : 0xFFFF) : (x % 3 == 2 ? 0xFFFF : 0x3DEF));
+  SprFile font;
+  font.width = uint32_t(chars.size()) * 3;
+  font.height = 7;
+  font.frames = 1;
+  font.flags = SPR_TRANSPARENT;
+  for (uint32_t y = 0; y < font.height; ++y)
+    for (uint32_t x = 0; x < font.width; ++x)
+      font.pixels.push_back(y == 0 ? (x % 3 == 0 ? 0x7FFF : 0xFFFF) : (x % 3 == 2 ? 0xFFFF : 0x3DEF));
+  const std::vector<uint8_t> spr = SprBytes(font);
   std::vector<uint8_t> cnt(chars.begin(), chars.end());
   cnt.push_back('\n');
   for (const char* name : {"menu\\smallfont", "menu\\tinyfont"}) {
-    files::PutMemoryFile(std::string(name) + ".spr", w.data);
+    files::PutMemoryFile(std::string(name) + ".spr", spr);
     files::PutMemoryFile(std::string(name) + ".cnt", cnt);
   }
 }

@@ -5,9 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "util/map_format.h"
 
 void FuzzSetUp();
 std::vector<uint8_t> FuzzBytes(const uint8_t* data, size_t size);
@@ -41,3 +44,9 @@ void FuzzPutSounds();
 void FuzzPutPicturesNamedIn(std::string_view text);
 // A .spr file of `frames` frames of `width` x `height`, with a transparent key and a pattern.
 std::vector<uint8_t> FuzzSprite(uint32_t width, uint32_t height, uint32_t frames, bool transparent);
+// A map of `width` x `height` tiles of type `tile` on the tile set "t.til", the player starting at
+// (startCol, startRow); no creatures, no waypoints, and a mission block of zeros. A harness adds what
+// it needs and writes the file with MapFileBytes.
+MapFile FuzzMap(int32_t width, int32_t height, uint8_t tile, int32_t startCol, int32_t startRow);
+// The tile set "t.til": one tile type per entry of `flags`, each frame 0 of "t.spr".
+std::vector<uint8_t> FuzzTileSet(std::initializer_list<uint32_t> flags);

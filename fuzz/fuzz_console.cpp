@@ -13,44 +13,14 @@
 #include "platform/headless/headless.h"
 #include "platform/virtual_keys.h"
 #include "util/ascii.h"
-#include "util/byte_reader.h"
 
 namespace {
 
 std::vector<uint8_t> Map(int32_t reward) {
-  ByteWriter w;
-  w.Bytes("GRID", 4);
-  w.I32(8);
-  w.I32(6);
-  w.FixedString("t.til", 64);
-  w.I32(2);
-  w.I32(2);
-  w.I32(2);
-  for (int i = 0; i < 36; ++i) w.U8(0);
-  for (int i = 0; i < 48; ++i) w.U8(1);
-  w.U32(1);
-  w.I32(0);
-  w.I32(5);
-  w.I32(3);
-  w.I32(270);
-  w.FixedString("", 16);
-  w.I32(0);
-  w.I32(reward);
-  for (int i = 0; i < 4; ++i) w.I32(0);
-  w.FixedString("", 2000);
-  w.U32(0);
-  return w.data;
-}
-
-std::vector<uint8_t> TileSetFile() {
-  ByteWriter w;
-  w.I32(2);
-  for (uint32_t flags : {4u, 3u}) {
-    w.FixedString("t.spr", 32);
-    w.I32(0);
-    w.U32(flags);
-  }
-  return w.data;
+  MapFile m = FuzzMap(8, 6, 1, 2, 2);
+  m.placements.push_back({KIND_TERRORIST1, 5, 3, 270, ""});
+  m.mission.reward = reward;
+  return MapFileBytes(m);
 }
 
 bool InsideMaps(const char* name) {
@@ -65,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSetUp();
   FuzzPutCreatureSprites();
   FuzzPutLevelPictures();
-  files::PutMemoryFile("t.til", TileSetFile());
+  files::PutMemoryFile("t.til", FuzzTileSet({4, 3}));
   files::PutMemoryFile("t.spr", FuzzSprite(32, 32, 1, false));
   files::PutMemoryFile("maps\\start.map", Map(1));
   files::PutMemoryFile("maps\\hafen.map", Map(2));

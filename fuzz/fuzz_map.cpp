@@ -6,7 +6,6 @@
 // is then started over the zone (the jet set just above it) and flown until its bombs have fallen.
 // Whatever the mission came to, a quick save of it must load again.
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "app/app.h"
@@ -43,11 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> tileSet = parts.Next();
   const std::vector<uint8_t> keys = parts.Next();
   const std::vector<uint8_t> map = parts.Rest();
-  if (map.size() >= 76) {
-    char name[65] = {};
-    std::memcpy(name, map.data() + 12, 64);
-    files::PutMemoryFile(name, tileSet);
-  }
+  // The tile set goes under the name the map's header gives it (read as far as the header goes).
+  MapHeader header;
+  ByteReader in(map);
+  FieldReader io(in);
+  MapHeaderFields(io, header);
+  if (header.tileSet[0]) files::PutMemoryFile(header.tileSet, tileSet);
   FuzzPutPicturesNamedIn(std::string_view(reinterpret_cast<const char*>(tileSet.data()), tileSet.size()));
   FuzzPutCreatureSprites();
   FuzzPutLevelPictures();

@@ -13,28 +13,14 @@
 #include "platform/headless/headless.h"
 #include "platform/virtual_keys.h"
 #include "sound/sound.h"
-#include "util/byte_reader.h"
 
 namespace {
 
 std::vector<uint8_t> MissionMap(int32_t reward, const char* briefing) {
-  ByteWriter w;
-  w.Bytes("GRID", 4);
-  w.I32(2);
-  w.I32(2);
-  w.FixedString("t.til", 64);
-  w.I32(0);
-  w.I32(0);
-  w.I32(2);
-  for (int i = 0; i < 36; ++i) w.U8(0);
-  for (int i = 0; i < 4; ++i) w.U8(0);
-  w.U32(0);
-  w.I32(0);
-  w.I32(reward);
-  for (int i = 0; i < 4; ++i) w.I32(0);
-  w.FixedString(briefing, 2000);
-  w.U32(0);
-  return w.data;
+  MapFile m = FuzzMap(2, 2, 0, 0, 0);
+  m.mission.reward = reward;
+  SetText(m.mission.briefing, briefing);
+  return MapFileBytes(m);
 }
 
 }  // namespace

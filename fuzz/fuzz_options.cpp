@@ -12,7 +12,6 @@
 #include "platform/headless/headless.h"
 #include "platform/virtual_keys.h"
 #include "sound/sound.h"
-#include "util/byte_reader.h"
 
 namespace {
 
@@ -26,26 +25,9 @@ constexpr char kOptionsMenu[] =
     "MENUITEM menu\\item.spr ID_MOUSE 2\n";
 
 std::vector<uint8_t> Map() {
-  ByteWriter w;
-  w.Bytes("GRID", 4);
-  w.I32(6);
-  w.I32(5);
-  w.FixedString("t.til", 64);
-  w.I32(1);
-  w.I32(1);
-  w.I32(2);
-  for (int i = 0; i < 36; ++i) w.U8(0);
-  for (int i = 0; i < 30; ++i) w.U8(1);
-  w.U32(1);
-  w.I32(0);
-  w.I32(4);
-  w.I32(3);
-  w.I32(0);
-  w.FixedString("", 16);
-  for (int i = 0; i < 6; ++i) w.I32(0);
-  w.FixedString("", 2000);
-  w.U32(0);
-  return w.data;
+  MapFile m = FuzzMap(6, 5, 1, 1, 1);
+  m.placements.push_back({KIND_TERRORIST1, 4, 3, 0, ""});
+  return MapFileBytes(m);
 }
 
 }  // namespace
@@ -61,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzPutCreatureSprites();
   FuzzPutLevelPictures();
   FuzzPutSounds();
-  files::PutMemoryFile("t.til", std::vector<uint8_t>({1, 0, 0, 0}));
+  files::PutMemoryFile("t.til", FuzzTileSet({}));  // no tile type at all
   files::PutMemoryFile("maps\\m.map", Map());
 
   game->options = app::ReadOptionsFile();

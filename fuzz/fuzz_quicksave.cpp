@@ -22,57 +22,17 @@
 
 namespace {
 
-std::vector<uint8_t> TileSetFile() {
-  ByteWriter w;
-  w.I32(4);
-  for (uint32_t flags : {4u, 3u, 6u, 11u}) {
-    w.FixedString("t.spr", 32);
-    w.I32(0);
-    w.U32(flags);
-  }
-  return w.data;
-}
-
 // 16 x 12 tiles of floor with a wall, an air-strike zone and one creature of each kind.
 std::vector<uint8_t> Map() {
-  ByteWriter w;
-  w.Bytes("GRID", 4);
-  w.I32(16);
-  w.I32(12);
-  w.FixedString("t.til", 64);
-  w.I32(3);
-  w.I32(3);
-  w.I32(2);
-  for (int i = 0; i < 36; ++i) w.U8(0);
-  for (int y = 0; y < 12; ++y)
-    for (int x = 0; x < 16; ++x) w.U8(y == 6 && x > 4 && x < 10 ? 0 : 1);
+  MapFile m = FuzzMap(16, 12, 1, 3, 3);
+  for (int x = 5; x < 10; ++x) m.grid[6 * 16 + x] = 0;
   const int kinds[8][3] = {{0, 2, 2}, {1, 12, 2}, {2, 12, 9}, {3, 8, 9},
                            {4, 5, 3}, {5, 14, 5}, {6, 2, 9},  {7, 9, 2}};
-  w.U32(8);
-  for (const auto& k : kinds) {
-    w.I32(k[0]);
-    w.I32(k[1]);
-    w.I32(k[2]);
-    w.I32(90);
-    w.FixedString(k[0] == 0 ? "a" : "", 16);
-  }
-  w.I32(3);  // the air strike
-  w.I32(500);
-  w.I32(4);
-  w.I32(7);
-  w.I32(10);
-  w.I32(10);
-  w.FixedString("fuzz", 2000);
-  w.U32(2);
-  w.FixedString("a", 16);
-  w.I32(2);
-  w.I32(4);
-  w.FixedString("b", 16);
-  w.FixedString("b", 16);
-  w.I32(6);
-  w.I32(4);
-  w.FixedString("a", 16);
-  return w.data;
+  for (const auto& k : kinds) m.placements.push_back({k[0], k[1], k[2], 90, ""});
+  SetText(m.placements[0].waypoint, "a");
+  m.mission = {GOAL_AIR_STRIKE, 500, 4, 7, 10, 10, "fuzz"};
+  m.waypoints = {{"a", 2, 4, "b"}, {"b", 6, 4, "a"}};
+  return MapFileBytes(m);
 }
 
 struct World {
@@ -81,7 +41,7 @@ struct World {
 };
 
 void PutMission() {
-  files::PutMemoryFile("t.til", TileSetFile());
+  files::PutMemoryFile("t.til", FuzzTileSet({4, 3, 6, 11}));
   files::PutMemoryFile("t.spr", FuzzSprite(32, 32, 2, false));
   FuzzPutCreatureSprites();
   FuzzPutLevelPictures();

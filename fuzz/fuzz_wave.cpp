@@ -1,18 +1,18 @@
-// A WAVE file from the fuzzer, read by the game's sound loader into a buffer of the SDL backend's own
-// mixer (its wave format reader and voices, without SDL's device), then played, looped, moved and mixed
+// A WAVE file from the fuzzer, read by the game's sound loader into a buffer of the sound devices' own
+// mixer (its wave format reader and voices, without a device), then played, looped, moved and mixed
 // at several device rates. The last four bytes of the input choose where the play position goes.
 #include <cstring>
 
 #include "fuzz_common.h"
 #include "platform/files.h"
-#include "platform/sdl/mixer.h"
+#include "platform/mixer.h"
 #include "sound/sound.h"
 
 namespace {
 
-using platform::sdl::MixVoice;
+using platform::MixVoice;
 
-// The SDL sound device's buffers, without the device and its audio lock.
+// The sound devices' buffers, without a device and its audio lock.
 class MixerBuffer : public platform::SoundBuffer {
  public:
   explicit MixerBuffer(std::unique_ptr<MixVoice> voice) : voice_(std::move(voice)) {}
@@ -47,7 +47,7 @@ class MixerDevice : public platform::SoundDevice {
   std::unique_ptr<platform::SoundBuffer> CreateBuffer(const uint8_t* format, size_t formatSize,
                                                       uint32_t bytes) override {
     if (bytes == 0) return nullptr;
-    auto wave = platform::sdl::ParseWaveFormat(format, formatSize);
+    auto wave = platform::ParseWaveFormat(format, formatSize);
     if (!wave) return nullptr;
     // A sound larger than the game's files could be is not worth the fuzzer's memory.
     if (bytes > (1u << 24)) return nullptr;
@@ -57,6 +57,8 @@ class MixerDevice : public platform::SoundDevice {
     last = buffer.get();
     return buffer;
   }
+  void SetStream(std::shared_ptr<platform::SoundStream>, uint32_t) override {}
+  void SetVolumes(float, float) override {}
   MixerBuffer* last = nullptr;
 };
 
@@ -78,13 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<int32_t> scratch;
     s.Play(1);
     for (uint32_t rate : {44100u, 8000u, 192000u, 1u})
-      platform::sdl::MixVoices(voices, out.data(), 700, rate, scratch);
+      platform::MixVoices(voices, nullptr, {}, out.data(), 700, rate, scratch);
     s.buffer->SetPosition(position);
     s.buffer->SetPosition(position % (device.last->Voice()->Size() + 1));
     s.Play(0);
-    platform::sdl::MixVoices(voices, out.data(), 700, 48000, scratch);
+    platform::MixVoices(voices, nullptr, {}, out.data(), 700, 48000, scratch);
     s.Stop();
-    platform::sdl::MixVoices(voices, out.data(), 10, 48000, scratch);
+    platform::MixVoices(voices, nullptr, {}, out.data(), 10, 48000, scratch);
   }
   return 0;
 }

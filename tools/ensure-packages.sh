@@ -5,6 +5,7 @@
 QUARZEL_PACKAGES=(
   g++ cmake make pkg-config clang-format
   libsdl2-dev libpng-dev libfreetype-dev fonts-dejavu-core libstb-dev
+  libvorbis-dev  # the content tool encodes the music as Ogg Vorbis
   googletest libgtest-dev libbenchmark-dev
   espeak-ng
   xvfb xdotool imagemagick
@@ -40,4 +41,15 @@ quarzel_ensure_packages() {
     echo "apt-get install failed for: ${missing[*]}" >&2
     exit 1
   fi
+}
+
+# The browser build (tools/web/build) and its tests in a real browser (tests/web): Emscripten, Debian's
+# Chromium, and npm for the tests' driver. A Node.js from elsewhere brings its own npm, which Debian's
+# would clash with: Debian's comes only where no npm is found.
+QUARZEL_WEB_PACKAGES=(emscripten chromium python3)
+
+quarzel_ensure_web_packages() {
+  local QUARZEL_PACKAGES=("${QUARZEL_WEB_PACKAGES[@]}")
+  command -v npm >/dev/null 2>&1 || QUARZEL_PACKAGES+=(npm)
+  quarzel_ensure_packages
 }

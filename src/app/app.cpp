@@ -8,10 +8,13 @@
 #include <system_error>
 #include <vector>
 
+#include "app/controls.h"
 #include "app/demo_session.h"
 #include "app/game_globals.h"
+#include "app/language.h"
 #include "app/screenshot.h"
 #include "entities/player.h"
+#include "frontend/controls_screen.h"
 #include "frontend/credits_screen.h"
 #include "frontend/load_save_screen.h"
 #include "frontend/menu_screen.h"
@@ -23,8 +26,10 @@
 #include "level/level.h"
 #include "math/geometry.h"
 #include "platform/files.h"
+#include "platform/gamepad.h"
 #include "platform/virtual_keys.h"
 #include "sound/sound.h"
+#include "sound/sound_options.h"
 #include "weapons/weapon.h"
 
 namespace app {
@@ -32,6 +37,8 @@ namespace {
 
 uint32_t nextFrameTime = 0;
 bool waited = true;
+// The controller keys the backend was last given (its mapper starts with the standard ones).
+platform::ControllerKeys controllerKeys = platform::StandardControllerKeys();
 uint64_t framesRun = 0;
 // The game's calendar: `calendarBase` seconds at frame `calendarFrame`, 30 ms a frame since.
 int64_t calendarBase = 0;
@@ -87,6 +94,8 @@ Screen* CurrentScreen() {
       return game->creditsScreen.get();
     case MODE_TITLE:
       return game->titleScreen.get();
+    case MODE_CONTROLS:
+      return game->controlsScreen.get();
     default:
       return nullptr;
   }
@@ -134,10 +143,38 @@ void OpenPendingMenu() {
   game->pendingMenuScript[0] = 0;
 }
 
+// The controllers press the player's keys in a mission and the standard ones elsewhere: the backend is
+// told whenever that changes.
+void SyncControllerKeys() {
+  const platform::ControllerKeys keys = game->gameMode == MODE_MISSION ? MissionControllerKeys(game->controls)
+                                                                       : platform::StandardControllerKeys();
+  if (keys == controllerKeys) return;
+  controllerKeys = keys;
+  game->host->SetControllerKeys(keys);
+}
+
+// The controls screen waits for a key of the keyboard: the keys a controller presses are not it (but B
+// still cancels).
+bool KeyboardAwaited(const platform::Event& e) {
+  return game->gameMode == MODE_CONTROLS && game->controlsScreen && game->controlsScreen->WaitsForKey() &&
+         e.controller && e.key != VK_ESCAPE;
+}
+
 }  // namespace
 
 uint64_t FramesRun() {
   return framesRun;
+}
+
+bool MissionKeysTranslated() {
+  // Typed into the console, a key is the letter on it; the message that ends a mission names its keys
+  // (Enter, N, F7) and means them.
+  return game->gameMode == MODE_MISSION && game->level && !game->level->consoleOpen &&
+         !game->level->HasMessageBox();
+}
+
+bool AltStateApplies() {
+  return !MissionKeysTranslated() || MissionKey(game->controls, VK_MENU) == VK_MENU;
 }
 
 int64_t GameCalendarSeconds() {
@@ -156,10 +193,12 @@ void ResetGameState() {
   game->saveLoadScreen.reset();
   game->creditsScreen.reset();
   game->titleScreen.reset();
+  game->controlsScreen.reset();
   game->menuScreen.reset();
   game->gameSprites = std::make_unique<SpriteCache>(game->colours);
   game->menuSprites = std::make_unique<SpriteCache>(game->colours);
   std::memset(game->keyDown, 0, sizeof(game->keyDown));
+  game->keyTranslator.Reset();
   game->mouseX = game->mouseY = 0;
   game->mouseButtons = 0;
   game->mouseSeen = 0;
@@ -185,6 +224,7 @@ uint32_t ReadOptionsFile() {
 }
 
 bool WriteOptionsFile(uint32_t options) {
+  options = OptionsToKeep(options);  // a language given for this run only is not kept
   uint8_t bytes[4] = {uint8_t(options), uint8_t(options >> 8), uint8_t(options >> 16),
                       uint8_t(options >> 24)};
   return files::WriteAtomic("menu\\options.dat", bytes, 4);
@@ -295,6 +335,9 @@ bool Startup(platform::BackendFactory& backend, int& exitCode) {
     files::SetUserDir("");
   }
   game->options = ReadOptionsFile();
+  game->controls = ReadControlsFile();
+  game->soundOptions = ReadSoundOptions();
+  ApplyRunLanguage();
   game->appActive = 1;
   BuildTrigTables();  // the rotation maps follow one degree at a time, when a picture is first turned by it
   game->ownedHost = backend.CreateMainWindow();
@@ -314,13 +357,16 @@ bool Startup(platform::BackendFactory& backend, int& exitCode) {
   game->ownedSoundDevice = backend.SetupSound();
   game->soundDevice = game->ownedSoundDevice.get();
   game->soundCache = std::make_unique<SoundCache>(GameSoundSettings());
+  StartMusic();
   game->smallFont = std::make_unique<Font>();
   game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt", game->colours);
   game->tinyFont = std::make_unique<Font>();
   game->tinyFont->Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt", game->colours);
+  LoadTextCatalogues();
   nextFrameTime = 0;
   waited = true;
   framesRun = 0;
+  controllerKeys = platform::StandardControllerKeys();
   SetGameCalendar(game->host->CalendarSeconds());
   ResetGameState();
   exitCode = 0;
@@ -343,7 +389,8 @@ void HandleEvent(const platform::Event& e) {
     case platform::EventType::Activate:
       game->appActive = e.active ? 1 : 0;
       // A replay takes the Alt key's state from the demo, not from the keyboard.
-      if (e.active && !Replaying()) game->keyDown[VK_MENU] = game->host->AltDown() ? 1 : 0;
+      if (e.active && !Replaying() && AltStateApplies())
+        game->keyDown[VK_MENU] = game->host->AltDown() ? 1 : 0;
       break;
     case platform::EventType::MouseMove:
       game->mouseX = e.x;
@@ -368,6 +415,14 @@ void HandleEvent(const platform::Event& e) {
     case platform::EventType::MouseWheel:
       if (game->gameMode == MODE_MISSION && game->level && (game->options & OPTION_MOUSE))
         game->level->CycleWeapon(e.wheel);
+      if ((game->gameMode == MODE_MAIN_MENU || game->gameMode == MODE_MISSION_MENU ||
+           game->gameMode == MODE_WORLD_MAP_MENU) &&
+          game->menuScreen)
+        game->menuScreen->OnWheel(e.wheel);
+      if (game->gameMode == MODE_CONTROLS && game->controlsScreen) game->controlsScreen->OnWheel(e.wheel);
+      break;
+    case platform::EventType::PadButton:
+      if (game->gameMode == MODE_CONTROLS && game->controlsScreen) game->controlsScreen->OnPadButton(e.key);
       break;
     case platform::EventType::Close:
       Shutdown();
@@ -405,6 +460,9 @@ void DispatchKey(int vk) {
     case MODE_TITLE:
       KeyToScreen(game->titleScreen, vk);
       break;
+    case MODE_CONTROLS:
+      KeyToScreen(game->controlsScreen, vk);
+      break;
     default:
       break;
   }
@@ -433,6 +491,9 @@ void DispatchMouse(int x, int y, int button) {
       break;
     case MODE_TITLE:
       MouseToScreen(game->titleScreen, x, y, button);
+      break;
+    case MODE_CONTROLS:
+      MouseToScreen(game->controlsScreen, x, y, button);
       break;
     default:
       break;
@@ -466,6 +527,7 @@ bool RunPass(int& exitCode) {
     return false;
   }
   platform::Host* host = game->host;
+  SyncControllerKeys();
   platform::Event e;
   if (host->PollEvent(e)) {
     if (e.type == platform::EventType::Quit) {
@@ -473,6 +535,14 @@ bool RunPass(int& exitCode) {
       exitCode = e.code;
       return false;
     }
+    // The player's keys become the standard keys of their actions before anything hears them, a demo
+    // too. A replay keeps the player's keys from the game, but the translation still sees them come and go.
+    const platform::Event pressed = e;
+    const bool heard = game->keyTranslator.Translate(e, MissionKeysTranslated(), game->controls);
+    if (Replaying())
+      e = pressed;
+    else if (!heard || KeyboardAwaited(e))
+      return true;
     // A demo records the input; a replay keeps the player's input from the game.
     if (DemoTakesEvent(e)) HandleEvent(e);
     return true;
@@ -508,6 +578,7 @@ bool RunPass(int& exitCode) {
   }
   // Work done between frames is part of a demo, at its place among the input.
   if (acted) DemoIdleWork();
+  UpdateMusic();
   return true;
 }
 

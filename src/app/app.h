@@ -69,6 +69,28 @@ void GiveFullLoadout(CampaignRecord& record);
 // Frames run since start-up (for the script runner and tests).
 uint64_t FramesRun();
 
+// Whether the keyboard's keys go through the player's controls now: in a mission, except while the
+// console is typed into or the message that ends the mission is open.
+bool MissionKeysTranslated();
+// Whether the Alt key's state, asked when the window comes back to the front, is the step sideways: not
+// when the player's controls give Alt another meaning in the mission that runs (its own key events tell
+// then).
+bool AltStateApplies();
+// The music of the screens: the title and the menus, the world map and the shop, each look of the
+// missions, and the phrases under the message that ends a mission.
+inline constexpr const char* kMusicTheme = "music\\theme.ogg";
+inline constexpr const char* kMusicWorldMap = "music\\worldmap.ogg";
+inline constexpr const char* kMusicAccomplished = "music\\accomplished.ogg";
+inline constexpr const char* kMusicFailed = "music\\failed.ogg";
+// The piece that belongs on the screen now ("" for none: the music is switched off, or no mission).
+std::string MusicForScreen();
+// Hands that piece to the music player (a change fades over half a second); every pass of the main loop.
+void UpdateMusic();
+// The volumes and the music switch of game->soundOptions, heard at once.
+void ApplySoundOptions();
+// Makes the music player and hands it to the sound device as its stream (start-up).
+void StartMusic();
+
 // The options word: read at start-up (7 when the file is missing or short), written crash-safe whenever a
 // menu changes it and again at shut-down.
 uint32_t ReadOptionsFile();

@@ -1,92 +1,152 @@
 #include "app/demo.h"
 
-#include <cstring>
+#include <utility>
 
 #include "platform/virtual_keys.h"
-#include "util/byte_reader.h"
+#include "util/field_io.h"
 #include "weapons/weapon.h"
 
 namespace demo {
 namespace {
 
-constexpr char kMagic[4] = {'Q', 'D', 'E', 'M'};
 constexpr uint8_t kManyInputs = 254;  // a frame of more inputs gives their count in 16 bits
 constexpr uint8_t kEndMark = 255;
 constexpr uint32_t kMaxSaves = 16;
 constexpr uint32_t kMaxSaveBytes = 16u << 20;
 
+// The file's records, in file order: what tells a demo and its format (the one part that stays the
+// same in every format), the rest of the header, the save files, then the frames up to the end mark.
+struct IdentityRecord {
+  uint32_t format = kFormatVersion;
+  char gameVersion[17] = {};
+};
+
+struct HeaderRecord {
+  uint32_t start = START_TITLE;
+  char map[65] = {};
+  uint32_t fullLoadout = 0;
+  uint32_t options = 0;
+  uint32_t secondsLow = 0;
+  uint32_t secondsHigh = 0;
+  uint32_t campaign[CampaignRecord::kWords] = {};
+  uint32_t saveCount = 0;
+};
+
+struct SavedFileRecord {
+  char name[33] = {};
+  std::vector<uint8_t> bytes;
+};
+
+// A frame's record opens with its input count: below 254 in this byte itself, else 254 and the count in
+// 16 bits. 255 instead marks the end, with the number of frames before it.
+struct FrameLead {
+  uint8_t lead = 0;
+  uint16_t manyInputs = 0;
+  uint32_t frameCount = 0;
+};
+
+// One input: its kind, then what that kind carries.
+struct InputRecord {
+  uint8_t kind = 0;
+  uint16_t key = 0;     // a key
+  uint8_t small = 0;    // a character, the Alt state, a mouse button
+  uint8_t pressed = 0;  // 0 or 1
+  int16_t x = 0;
+  int16_t y = 0;
+  int16_t wheel = 0;
+};
+
+template <class Io, class R>
+void IdentityFields(Io& io, R& r) {
+  io.Magic("QDEM");
+  io.U32(r.format);
+  io.TerminatedText(r.gameVersion, 16);
+}
+
+template <class Io, class R>
+void HeaderFields(Io& io, R& r) {
+  io.U32(r.start);
+  io.TerminatedText(r.map, 64);
+  io.U32(r.fullLoadout);
+  io.U32(r.options);
+  io.U32(r.secondsLow);
+  io.U32(r.secondsHigh);
+  for (auto& word : r.campaign) io.U32(word);
+  io.U32(r.saveCount);
+}
+
+template <class Io, class R>
+void SavedFileFields(Io& io, R& r) {
+  io.TerminatedText(r.name, 32);
+  io.Blob(r.bytes, kMaxSaveBytes);
+}
+
+template <class Io, class R>
+void FrameLeadFields(Io& io, R& r) {
+  io.U8(r.lead);
+  if (r.lead == kManyInputs) io.U16(r.manyInputs);
+  if (r.lead == kEndMark) io.U32(r.frameCount);
+}
+
+template <class Io, class R>
+void InputFields(Io& io, R& r) {
+  io.U8(r.kind);
+  switch (r.kind) {
+    case Input::KEY_DOWN:
+    case Input::KEY_UP:
+      io.U16(r.key);
+      break;
+    case Input::TEXT:
+    case Input::ALT_STATE:
+    case Input::PAD_BUTTON:
+      io.U8(r.small);
+      break;
+    case Input::MOUSE_MOVE:
+      io.I16(r.x);
+      io.I16(r.y);
+      break;
+    case Input::MOUSE_BUTTON:
+      io.U8(r.small);
+      io.U8(r.pressed);
+      io.I16(r.x);
+      io.I16(r.y);
+      break;
+    case Input::MOUSE_WHEEL:
+      io.I16(r.wheel);
+      break;
+    default:
+      break;  // IDLE_WORK carries nothing; a kind that is none is refused by the reader
+  }
+}
+
 int16_t Clamp16(int32_t v) {
   return int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
 }
 
-void WriteInput(ByteWriter& w, const Input& in) {
-  w.U8(in.kind);
-  switch (in.kind) {
-    case Input::KEY_DOWN:
-    case Input::KEY_UP:
-      w.U16(uint16_t(in.key));
-      break;
-    case Input::TEXT:
-    case Input::ALT_STATE:
-      w.U8(uint8_t(in.key));
-      break;
-    case Input::MOUSE_MOVE:
-      w.U16(uint16_t(Clamp16(in.x)));
-      w.U16(uint16_t(Clamp16(in.y)));
-      break;
-    case Input::MOUSE_BUTTON:
-      w.U8(uint8_t(in.key));
-      w.U8(in.pressed ? 1 : 0);
-      w.U16(uint16_t(Clamp16(in.x)));
-      w.U16(uint16_t(Clamp16(in.y)));
-      break;
-    case Input::MOUSE_WHEEL:
-      w.U16(uint16_t(Clamp16(in.wheel)));
-      break;
-    case Input::IDLE_WORK:
-      break;
-  }
+InputRecord RecordOf(const Input& in) {
+  InputRecord r;
+  r.kind = in.kind;
+  r.key = uint16_t(in.key);
+  r.small = uint8_t(in.key);
+  r.pressed = in.pressed ? 1 : 0;
+  r.x = Clamp16(in.x);
+  r.y = Clamp16(in.y);
+  r.wheel = Clamp16(in.wheel);
+  return r;
 }
 
-bool ReadInput(ByteReader& r, Input& in) {
-  uint8_t kind = 0, b = 0, pressed = 0;
-  uint16_t u = 0, x = 0, y = 0;
-  if (!r.U8(kind)) return false;
-  in = Input();
-  switch (kind) {
-    case Input::KEY_DOWN:
-    case Input::KEY_UP:
-      if (!r.U16(u)) return false;
-      in.key = u;
-      break;
-    case Input::TEXT:
-    case Input::ALT_STATE:
-      if (!r.U8(b)) return false;
-      in.key = b;
-      break;
-    case Input::MOUSE_MOVE:
-      if (!r.U16(x) || !r.U16(y)) return false;
-      in.x = int16_t(x);
-      in.y = int16_t(y);
-      break;
-    case Input::MOUSE_BUTTON:
-      if (!r.U8(b) || !r.U8(pressed) || !r.U16(x) || !r.U16(y) || pressed > 1) return false;
-      in.key = b;
-      in.pressed = pressed != 0;
-      in.x = int16_t(x);
-      in.y = int16_t(y);
-      break;
-    case Input::MOUSE_WHEEL:
-      if (!r.U16(u)) return false;
-      in.wheel = int16_t(u);
-      break;
-    case Input::IDLE_WORK:
-      break;
-    default:
-      return false;  // no input of that kind
-  }
-  in.kind = Input::Kind(kind);
-  return true;
+// The input of a record; nothing for a kind that is none (the kinds run from KEY_DOWN to PAD_BUTTON),
+// or a button that is neither up nor down. What a kind does not carry is 0 in the record.
+std::optional<Input> InputOfRecord(const InputRecord& r) {
+  if (r.kind < Input::KEY_DOWN || r.kind > Input::PAD_BUTTON || r.pressed > 1) return std::nullopt;
+  Input in;
+  in.kind = Input::Kind(r.kind);
+  in.key = (r.kind == Input::KEY_DOWN || r.kind == Input::KEY_UP) ? r.key : r.small;
+  in.pressed = r.pressed != 0;
+  in.x = r.x;
+  in.y = r.y;
+  in.wheel = r.wheel;
+  return in;
 }
 
 }  // namespace
@@ -122,6 +182,10 @@ std::optional<Input> InputOf(const platform::Event& e) {
       in.kind = Input::MOUSE_WHEEL;
       in.wheel = e.wheel;
       return in;
+    case platform::EventType::PadButton:
+      in.kind = Input::PAD_BUTTON;
+      in.key = e.key & 255;
+      return in;
     default:
       return std::nullopt;
   }
@@ -148,6 +212,9 @@ platform::Event EventOf(const Input& in) {
     case Input::MOUSE_WHEEL:
       e.type = platform::EventType::MouseWheel;
       break;
+    case Input::PAD_BUTTON:
+      e.type = platform::EventType::PadButton;
+      break;
     default:
       break;
   }
@@ -160,142 +227,138 @@ platform::Event EventOf(const Input& in) {
 }
 
 std::vector<uint8_t> HeaderBytes(const Header& h) {
+  IdentityRecord id;
+  SetText(id.gameVersion, h.gameVersion);
+  HeaderRecord r;
+  r.start = h.start;
+  SetText(r.map, h.map);
+  r.fullLoadout = h.fullLoadout ? 1 : 0;
+  r.options = h.options;
+  r.secondsLow = uint32_t(uint64_t(h.calendarSeconds));
+  r.secondsHigh = uint32_t(uint64_t(h.calendarSeconds) >> 32);
+  h.campaign.ToWords(r.campaign);
+  r.saveCount = uint32_t(h.saves.size());
   ByteWriter w;
-  w.Bytes(kMagic, 4);
-  w.U32(kFormatVersion);
-  w.FixedString(h.gameVersion.c_str(), 16);
-  w.U32(h.start);
-  w.FixedString(h.map.c_str(), 64);
-  w.U32(h.fullLoadout ? 1 : 0);
-  w.U32(h.options);
-  w.U32(uint32_t(uint64_t(h.calendarSeconds)));
-  w.U32(uint32_t(uint64_t(h.calendarSeconds) >> 32));
-  uint32_t words[CampaignRecord::kWords];
-  h.campaign.ToWords(words);
-  for (uint32_t word : words) w.U32(word);
-  w.U32(uint32_t(h.saves.size()));
+  FieldWriter io(w);
+  IdentityFields(io, std::as_const(id));
+  HeaderFields(io, std::as_const(r));
   for (const SavedFile& f : h.saves) {
-    w.FixedString(f.name.c_str(), 32);
-    w.U32(uint32_t(f.bytes.size()));
-    w.Bytes(f.bytes.data(), f.bytes.size());
+    SavedFileRecord file;
+    SetText(file.name, f.name);
+    file.bytes = f.bytes;
+    SavedFileFields(io, std::as_const(file));
   }
   return w.data;
 }
 
 std::vector<uint8_t> FrameBytes(const std::vector<Input>& inputs) {
+  const size_t count = inputs.size() > 65535 ? 65535 : inputs.size();
+  FrameLead lead;
+  lead.lead = count < kManyInputs ? uint8_t(count) : kManyInputs;
+  lead.manyInputs = uint16_t(count);
   ByteWriter w;
-  if (inputs.size() < kManyInputs) {
-    w.U8(uint8_t(inputs.size()));
-  } else {
-    w.U8(kManyInputs);
-    w.U16(uint16_t(inputs.size() > 65535 ? 65535 : inputs.size()));
+  FieldWriter io(w);
+  FrameLeadFields(io, std::as_const(lead));
+  for (size_t i = 0; i < count; ++i) {
+    const InputRecord record = RecordOf(inputs[i]);
+    InputFields(io, record);
   }
-  for (size_t i = 0; i < inputs.size() && i < 65535; ++i) WriteInput(w, inputs[i]);
   return w.data;
 }
 
 std::vector<uint8_t> EndBytes(uint32_t frameCount) {
+  FrameLead end;
+  end.lead = kEndMark;
+  end.frameCount = frameCount;
   ByteWriter w;
-  w.U8(kEndMark);
-  w.U32(frameCount);
+  FieldWriter io(w);
+  FrameLeadFields(io, std::as_const(end));
   return w.data;
 }
 
 std::optional<Demo> Parse(const std::vector<uint8_t>& bytes, const std::string& gameVersion,
                           std::string& error) {
   ByteReader r(bytes);
-  char magic[4];
-  if (!r.Bytes(magic, 4) || std::memcmp(magic, kMagic, 4) != 0) {
+  FieldReader io(r);
+  IdentityRecord id;
+  IdentityFields(io, id);
+  if (io.WrongMagic()) {
     error = "this is not a demo of this game";
     return std::nullopt;
   }
-  uint32_t version = 0;
-  char gameVer[17], map[65];
-  if (!r.U32(version) || !r.FixedString(gameVer, 16)) {
-    error = "the demo is cut short in its header";
-    return std::nullopt;
-  }
-  if (version != kFormatVersion) {
-    error = "the demo has format " + std::to_string(version) + "; this game plays format " +
-            std::to_string(kFormatVersion);
-    return std::nullopt;
-  }
-  if (gameVersion != gameVer) {
-    error = std::string("the demo was recorded by version ") + gameVer + " of the game; this is version " +
-            gameVersion + ", which may play it differently";
-    return std::nullopt;
-  }
-  Demo d;
-  Header& h = d.header;
-  h.gameVersion = gameVer;
-  uint32_t start = 0, loadout = 0, low = 0, high = 0, saveCount = 0;
-  uint32_t words[CampaignRecord::kWords];
-  r.U32(start);
-  r.FixedString(map, 64);
-  r.U32(loadout);
-  r.U32(h.options);
-  r.U32(low);
-  r.U32(high);
-  for (uint32_t& word : words) r.U32(word);
-  r.U32(saveCount);
   if (!r.Ok()) {
     error = "the demo is cut short in its header";
     return std::nullopt;
   }
-  if (start > START_MISSION || loadout > 1 || saveCount > kMaxSaves || (start == START_MISSION && !map[0])) {
+  if (id.format != kFormatVersion) {
+    error = "the demo has format " + std::to_string(id.format) + "; this game plays format " +
+            std::to_string(kFormatVersion);
+    return std::nullopt;
+  }
+  if (gameVersion != id.gameVersion) {
+    error = std::string("the demo was recorded by version ") + id.gameVersion +
+            " of the game; this is version " + gameVersion + ", which may play it differently";
+    return std::nullopt;
+  }
+  HeaderRecord rec;
+  HeaderFields(io, rec);
+  if (!r.Ok()) {
+    error = "the demo is cut short in its header";
+    return std::nullopt;
+  }
+  if (rec.start > START_MISSION || rec.fullLoadout > 1 || rec.saveCount > kMaxSaves ||
+      (rec.start == START_MISSION && !rec.map[0])) {
     error = "the demo's header is damaged";
     return std::nullopt;
   }
-  h.start = StartKind(start);
-  h.map = map;
-  h.fullLoadout = loadout != 0;
-  h.calendarSeconds = int64_t(uint64_t(low) | (uint64_t(high) << 32));
-  h.campaign.FromWords(words);
+  Demo d;
+  Header& h = d.header;
+  h.gameVersion = id.gameVersion;
+  h.start = StartKind(rec.start);
+  h.map = rec.map;
+  h.fullLoadout = rec.fullLoadout != 0;
+  h.options = rec.options;
+  h.calendarSeconds = int64_t(uint64_t(rec.secondsLow) | (uint64_t(rec.secondsHigh) << 32));
+  h.campaign.FromWords(rec.campaign);
   if (!CampaignIsPlausible(h.campaign)) {
     error = "the demo's header is damaged";
     return std::nullopt;
   }
-  for (uint32_t i = 0; i < saveCount; ++i) {
-    char name[33];
-    uint32_t size = 0;
-    if (!r.FixedString(name, 32) || !r.U32(size) || size > kMaxSaveBytes || size > r.Remaining()) {
+  for (uint32_t i = 0; i < rec.saveCount; ++i) {
+    SavedFileRecord file;
+    SavedFileFields(io, file);
+    if (!r.Ok()) {
       error = "the demo is cut short in its save files";
       return std::nullopt;
     }
-    SavedFile f;
-    f.name = name;
-    const uint8_t* p = r.Take(size);
-    if (size) f.bytes.assign(p, p + size);
-    h.saves.push_back(std::move(f));
+    h.saves.push_back({file.name, std::move(file.bytes)});
   }
   while (!r.AtEnd()) {
-    uint8_t first = 0;
-    r.U8(first);
-    if (first == kEndMark) {
-      uint32_t count = 0;
-      if (!r.U32(count) || count != d.frames.size() || !r.AtEnd()) {
+    FrameLead lead;
+    FrameLeadFields(io, lead);
+    if (lead.lead == kEndMark) {
+      if (!r.Ok() || lead.frameCount != d.frames.size() || !r.AtEnd()) {
         error = "the demo's end mark is damaged";
         return std::nullopt;
       }
       d.finished = true;
       break;
     }
-    uint32_t n = first;
-    if (first == kManyInputs) {
-      uint16_t many = 0;
-      if (!r.U16(many)) {
-        error = "the demo is cut short in frame " + std::to_string(d.frames.size() + 1);
-        return std::nullopt;
-      }
-      n = many;
+    if (!r.Ok()) {
+      error = "the demo is cut short in frame " + std::to_string(d.frames.size() + 1);
+      return std::nullopt;
     }
-    std::vector<Input> inputs(n);
+    std::vector<Input> inputs(lead.lead == kManyInputs ? lead.manyInputs : lead.lead);
     for (Input& in : inputs) {
-      if (!ReadInput(r, in)) {
+      InputRecord record;
+      InputFields(io, record);
+      std::optional<Input> got = r.Ok() ? InputOfRecord(record) : std::nullopt;
+      if (!got) {
         error = r.Ok() ? "the demo is damaged in frame " + std::to_string(d.frames.size() + 1)
                        : "the demo is cut short in frame " + std::to_string(d.frames.size() + 1);
         return std::nullopt;
       }
+      in = *got;
     }
     d.frames.push_back(std::move(inputs));
   }

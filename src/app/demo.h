@@ -40,6 +40,7 @@ struct Input {
     MOUSE_WHEEL = 6,
     ALT_STATE = 7,  // the Alt key's state as found when the window came back to the front
     IDLE_WORK = 8,
+    PAD_BUTTON = 9,  // a controller button pressed (key: the button); demos before it have none
   };
   Kind kind = KEY_DOWN;
   int32_t key = 0;  // the key, the character, the mouse button, the Alt state

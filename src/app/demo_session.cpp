@@ -32,6 +32,7 @@ struct Replay {
   std::string folder;     // the replay's own user folder
   std::string playerDir;  // the player's, back once the replay ends
   uint32_t playerOptions = 0;
+  PlayerControls playerControls = StandardControls();
 };
 std::optional<Replay> replay;
 
@@ -50,8 +51,10 @@ void EndReplayState() {
   RemoveFolder(replay->folder);
   const ReplayMode mode = replay->mode;
   const uint32_t options = replay->playerOptions;
+  const PlayerControls controls = replay->playerControls;
   replay.reset();
   game->options = options;  // the demo's options never reach the player's options file
+  game->controls = controls;
   if (mode == ReplayMode::ATTRACT) {
     ResetGameState();
     game->titleScreen.reset();
@@ -127,12 +130,21 @@ bool StartReplay(demo::Demo d, ReplayMode mode, std::string& error) {
   r.mode = mode;
   r.playerDir = files::UserDir();
   r.playerOptions = game->options;
+  r.playerControls = game->controls;
   r.folder = files::MakeTempFolder("quarzel-replay");
   files::SetUserDir(r.folder);
   for (const demo::SavedFile& f : d.header.saves)
     if (files::IsUserFile(f.name)) files::WriteAtomic(f.name, f.bytes);
   ResetGameState();
   game->options = d.header.options;
+  // The demo holds the keys as the game heard them; its controls screen, if it shows one, starts from the
+  // standard controls.
+  game->controls = StandardControls();
+  // A replay shows the demo in the language it was recorded in (the world map's Enter depends on how long
+  // its briefing is). The title's demos are missions, which play the same in every language: they show
+  // the player's.
+  if (mode == ReplayMode::ATTRACT)
+    game->options = WithLanguage(game->options, OptionLanguage(r.playerOptions));
   SetGameCalendar(d.header.calendarSeconds);
   if (d.header.start == demo::START_MISSION) {
     if (!StartMissionWith(d.header.map, d.header.campaign)) {
@@ -140,6 +152,7 @@ bool StartReplay(demo::Demo d, ReplayMode mode, std::string& error) {
       files::SetUserDir(r.playerDir);
       RemoveFolder(r.folder);
       game->options = r.playerOptions;
+      game->controls = r.playerControls;
       ResetGameState();
       return false;
     }
@@ -171,8 +184,8 @@ bool DemoTakesEvent(const platform::Event& e) {
   const std::optional<demo::Input> input = demo::InputOf(e);
   if (replay) {
     if (!input) return true;  // focus and the window's close button still work
-    const bool press =
-        e.type == platform::EventType::KeyDown || (e.type == platform::EventType::MouseButton && e.pressed);
+    const bool press = e.type == platform::EventType::KeyDown || e.type == platform::EventType::PadButton ||
+                       (e.type == platform::EventType::MouseButton && e.pressed);
     if (replay->mode == ReplayMode::ATTRACT && press) StopReplay();
     if (replay && replay->mode == ReplayMode::PLAYBACK && e.type == platform::EventType::KeyDown &&
         e.key == VK_ESCAPE)
@@ -182,7 +195,7 @@ bool DemoTakesEvent(const platform::Event& e) {
   if (input) idleFrames = 0;
   if (recorder.IsOpen()) {
     if (input) recorder.Add(*input);
-    if (e.type == platform::EventType::Activate && e.active) {
+    if (e.type == platform::EventType::Activate && e.active && AltStateApplies()) {
       demo::Input alt;
       alt.kind = demo::Input::ALT_STATE;
       alt.key = game->host->AltDown() ? 1 : 0;
@@ -243,6 +256,7 @@ void DemoShutdown() {
     files::SetUserDir(replay->playerDir);
     RemoveFolder(replay->folder);
     game->options = replay->playerOptions;
+    game->controls = replay->playerControls;
     replay.reset();
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "frontend/controls_screen.h"
 #include "frontend/credits_screen.h"
 #include "frontend/load_save_screen.h"
 #include "frontend/menu_screen.h"
@@ -11,7 +12,9 @@
 #include "gfx/font.h"
 #include "gfx/sprite_cache.h"
 #include "level/level.h"
+#include "sound/music.h"
 #include "sound/sound.h"
+#include "util/text_catalogue.h"
 
 GameGlobals* game = nullptr;
 
@@ -39,8 +42,10 @@ GameGlobals::~GameGlobals() {
   saveLoadScreen.reset();
   creditsScreen.reset();
   titleScreen.reset();
+  controlsScreen.reset();
   smallFont.reset();
   tinyFont.reset();
+  for (auto& c : catalogues) c.reset();
   gameSprites.reset();
   menuSprites.reset();
   soundCache.reset();

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/controls.h"
 #include "gfx/colour.h"
 #include "platform/platform.h"
+#include "sound/sound_options.h"
 
 class SpriteCache;
 class SoundCache;
 struct SoundSettings;
+class MusicPlayer;
 class Font;
 class Level;
 class Screen;
@@ -21,6 +24,8 @@ class CreditsScreen;
 class WorldMapScreen;
 class ShopScreen;
 class LoadSaveScreen;
+class ControlsScreen;
+struct TextCatalogue;
 
 // Spare magazines and rounds in the loaded magazine of one weapon slot.
 struct AmmoStock {
@@ -70,6 +75,21 @@ inline uint32_t WithPreferredDifficulty(uint32_t options, Difficulty d) {
   return (options & ~kOptionDifficultyMask) | (uint32_t(d) << kOptionDifficultyShift);
 }
 
+// The language of the texts, pictures and voices: four bits of the options word, far above the toggles
+// and the difficulty so that other options can take the bits between. An options file from before the
+// choice has them clear: deutsch, the game's own language.
+enum Language : uint8_t { LANGUAGE_DEUTSCH = 0, LANGUAGE_ENGLISH = 1 };
+constexpr int kLanguageCount = 2;
+constexpr uint32_t kOptionLanguageShift = 24;
+constexpr uint32_t kOptionLanguageMask = 15u << kOptionLanguageShift;
+inline Language OptionLanguage(uint32_t options) {
+  const uint32_t l = (options & kOptionLanguageMask) >> kOptionLanguageShift;
+  return l < uint32_t(kLanguageCount) ? Language(l) : LANGUAGE_DEUTSCH;
+}
+inline uint32_t WithLanguage(uint32_t options, Language l) {
+  return (options & ~kOptionLanguageMask) | (uint32_t(l) << kOptionLanguageShift);
+}
+
 enum GameMode : int32_t {
   MODE_MISSION = 0,
   MODE_MAIN_MENU = 1,
@@ -80,6 +100,7 @@ enum GameMode : int32_t {
   MODE_LOAD_SAVE = 6,
   MODE_CREDITS = 7,
   MODE_TITLE = 8,
+  MODE_CONTROLS = 9,  // the controls screen, over an options menu
 };
 
 struct GameGlobals {
@@ -102,10 +123,16 @@ struct GameGlobals {
   ColourLayout colours;  // the display's pixel layout, handed to whatever packs or loads pictures
 
   std::unique_ptr<SoundCache> soundCache;
+  // The music, streamed to the sound device (which shares it while it plays).
+  std::shared_ptr<MusicPlayer> music;
+  // The volumes and the music switch, from "sound.cfg" in the user folder.
+  SoundOptions soundOptions;
   std::unique_ptr<SpriteCache> gameSprites;
   std::unique_ptr<SpriteCache> menuSprites;
   std::unique_ptr<Font> smallFont;
   std::unique_ptr<Font> tinyFont;
+  // The pack's text catalogue of each language (null when the pack has none or it is damaged).
+  std::unique_ptr<TextCatalogue> catalogues[kLanguageCount];
 
   int32_t gameMode = 0;
   int32_t quitRequested = 0;
@@ -122,6 +149,7 @@ struct GameGlobals {
   std::unique_ptr<LoadSaveScreen> saveLoadScreen;
   std::unique_ptr<CreditsScreen> creditsScreen;
   std::unique_ptr<TitleScreen> titleScreen;
+  std::unique_ptr<ControlsScreen> controlsScreen;
 
   uint32_t gameTicks = 0;
   uint32_t cheatFlags = 0;
@@ -129,6 +157,11 @@ struct GameGlobals {
   CampaignRecord campaign{};
   int32_t currentMission = 0;
   int32_t campaignFinished = 0;
+
+  // The keys and buttons the player chose (controls.cfg), and the keyboard's way into a mission through
+  // them.
+  PlayerControls controls = StandardControls();
+  KeyTranslator keyTranslator;
 
   // The platform objects themselves, owned here (the pointers above borrow them).
   std::unique_ptr<platform::Host> ownedHost;

@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/data_search.h"
 #include "app/demo_session.h"
+#include "app/language.h"
 #include "app/script_runner.h"
 #include "platform/files.h"
 #include "platform/sdl/sdl_backend.h"
@@ -26,16 +27,17 @@ void PrintHelp(const std::string& dataDir, const std::string& userDir) {
   std::printf(
       "usage: quarzel [options]\n"
       "  --data DIR        the content pack (default: searched, see below)\n"
-      "  --user-dir DIR    where options, saved games, screenshots and window settings are kept\n"
+      "  --user-dir DIR    where options, controls, saved games, screenshots and window settings are kept\n"
       "  --fullscreen      desktop full screen\n"
       "  --window          a window, even if full screen was chosen last time\n"
       "  --scale N         window scale (default: as last time, else the largest that fits the desktop)\n"
+      "  --language L      deutsch or english for this run (the options menu's choice stays as it is)\n"
       "  --map NAME        start straight in the mission of maps\\NAME.map (a fresh campaign)\n"
       "  --loadout full    with --map: every weapon the shop sells, full magazines, spare ones, grenades\n"
       "  --headless        no window: run a script (with --script)\n"
       "  --script FILE     the script for --headless: wait N, press VK, down VK, up VK,\n"
       "                    mouse X Y, click left|right, wheel N,\n"
-      "                    shot FILE.png, expect-mode N, dump FILE.json, # comments\n"
+      "                    shot FILE.png, expect-mode N, dump FILE.json, controls FILE, # comments\n"
       "  --pitch N         headless: back-buffer pitch in pixels (640 or more)\n"
       "  --rgb555          headless: a 5-5-5 back buffer instead of 5-6-5\n"
       "  --record FILE     record a demo of the game into FILE (in a window or headless)\n"
@@ -49,12 +51,14 @@ void PrintHelp(const std::string& dataDir, const std::string& userDir) {
       "weapon, R reloads, X fits the silencer, Escape opens the menu, Enter chooses, Alt+Enter switches\n"
       "full screen, F12 saves a screenshot. A game controller plays too: stick or d-pad walk, right trigger\n"
       "fires, left trigger runs, shoulders change the weapon, X reloads, Y fits the silencer, A is Enter,\n"
-      "B and Start are Escape.\n"
+      "B and Start are Escape. These are the standard keys and buttons: \"steuerung\" in the options menu\n"
+      "puts a mission's actions on others (kept in the controls file below).\n"
       "\n"
       "Files:\n"
       "  content pack      %s\n"
       "  user folder       %s\n"
       "  options           %s\n"
+      "  controls          %s\n"
       "  saved games       %s\n"
       "  screenshots       %s\n"
       "  window settings   %s\n",
@@ -62,8 +66,8 @@ void PrintHelp(const std::string& dataDir, const std::string& userDir) {
                       : dataDir.c_str(),
       userDir.empty() ? "(none: no $XDG_DATA_HOME or $HOME; options and saved games are not kept)"
                       : userDir.c_str(),
-      kept("/menu/options.dat").c_str(), kept("/save/").c_str(), kept("/screenshots/").c_str(),
-      kept("/window.cfg").c_str());
+      kept("/menu/options.dat").c_str(), kept("/controls.cfg").c_str(), kept("/save/").c_str(),
+      kept("/screenshots/").c_str(), kept("/window.cfg").c_str());
 }
 
 // Without its content pack the game could only show a black window: says what is missing, where it was
@@ -124,6 +128,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quarzel: --scale takes a number from 1 to 16\n");
         return 2;
       }
+    } else if (a == "--language") {
+      const std::string name = value("a language (deutsch or english)");
+      std::optional<Language> language = LanguageFromName(name);
+      if (!language) {
+        std::fprintf(stderr, "quarzel: --language takes deutsch or english\n");
+        return 2;
+      }
+      SetRunLanguage(language);
     } else if (a == "--map") {
       map = value("a map name");
     } else if (a == "--loadout") {

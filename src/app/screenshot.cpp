@@ -1,6 +1,7 @@
 #include "app/screenshot.h"
 
 #include "app/game_globals.h"
+#include "app/language.h"
 #include "app/png_writer.h"
 #include "level/level.h"
 #include "platform/files.h"
@@ -40,7 +41,7 @@ std::string TakeScreenshot() {
     }
   }
   if (game->gameMode == MODE_MISSION && game->level)
-    game->level->AddMessage(path.empty() ? "bildschirmfoto nicht gespeichert" : "bildschirmfoto gespeichert");
+    game->level->AddMessage(Text(path.empty() ? TEXT_SCREENSHOT_FAILED : TEXT_SCREENSHOT_SAVED));
   return path;
 }
 

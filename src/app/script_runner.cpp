@@ -8,30 +8,23 @@
 #include <sstream>
 
 #include "app/app.h"
+#include "app/controls.h"
 #include "app/demo_session.h"
 #include "app/game_globals.h"
+#include "app/key_names.h"
 #include "app/png_writer.h"
+#include "frontend/controls_screen.h"
 #include "frontend/load_save_screen.h"
 #include "frontend/shop_screen.h"
 #include "frontend/world_map_screen.h"
 #include "level/level.h"
 #include "platform/system.h"
 #include "platform/virtual_keys.h"
+#include "sound/music.h"
 #include "util/ascii.h"
 #include "util/json_writer.h"
 
 namespace {
-
-struct NamedKey {
-  const char* name;
-  int vk;
-};
-constexpr NamedKey kKeys[] = {
-    {"ENTER", VK_RETURN}, {"RETURN", VK_RETURN}, {"ESC", VK_ESCAPE},        {"ESCAPE", VK_ESCAPE},
-    {"SPACE", VK_SPACE},  {"TAB", VK_TAB},       {"BACKSPACE", VK_BACK},    {"SHIFT", VK_SHIFT},
-    {"CTRL", VK_CONTROL}, {"ALT", VK_MENU},      {"LEFT", VK_LEFT},         {"UP", VK_UP},
-    {"RIGHT", VK_RIGHT},  {"DOWN", VK_DOWN},     {"MULTIPLY", VK_MULTIPLY},
-};
 
 std::vector<std::string> Split(const std::string& line) {
   std::vector<std::string> parts;
@@ -50,22 +43,6 @@ bool ParseInt(const std::string& text, long& out) {
 
 }  // namespace
 
-int ParseVirtualKey(const std::string& text) {
-  long n;
-  if (ParseInt(text, n)) return (n >= 0 && n <= 0xFFFF) ? int(n) : -1;
-  const std::string up = AsciiUpperCopy(text);
-  if (up.size() == 1 && up[0] >= 'A' && up[0] <= 'Z') return up[0];
-  for (const NamedKey& k : kKeys)
-    if (up == k.name) return k.vk;
-  if (up.size() >= 2 && up[0] == 'F' && ParseInt(up.substr(1), n) && n >= 1 && n <= 12)
-    return VK_F1 - 1 + int(n);
-  if (up.size() == 4 && up.compare(0, 3, "NUM") == 0 && up[3] >= '0' && up[3] <= '9')
-    return VK_NUMPAD0 + (up[3] - '0');
-  if (up.size() == 6 && up.compare(0, 5, "DIGIT") == 0 && up[5] >= '0' && up[5] <= '9')
-    return '0' + (up[5] - '0');
-  return -1;
-}
-
 std::string DumpState() {
   JsonWriter w;
   w.BeginObject();
@@ -75,6 +52,15 @@ std::string DumpState() {
   w.UInt(game->gameTicks);
   w.Key("options");
   w.UInt(game->options);
+  // the piece of music the screen asks for, and the sound settings
+  w.Key("music");
+  w.Str(game->music ? game->music->Current().c_str() : "");
+  w.Key("effectsVolume");
+  w.Int(game->soundOptions.effects);
+  w.Key("musicVolume");
+  w.Int(game->soundOptions.music);
+  w.Key("musicOn");
+  w.Bool(game->soundOptions.musicOn);
   w.Key("cheatFlags");
   w.UInt(game->cheatFlags);
   w.Key("currentMission");
@@ -109,6 +95,22 @@ std::string DumpState() {
     game->saveLoadScreen->DumpJson(w);
   else
     w.Null();
+  w.Key("controls");
+  w.BeginObject();
+  for (int a = 0; a < ACTION_COUNT; ++a) {
+    w.Key(ActionOf(a).name);
+    w.Str(game->controls.keys[a] ? VirtualKeyName(game->controls.keys[a]).c_str() : "NONE");
+  }
+  for (int a = 0; a < ACTION_COUNT; ++a) {
+    w.Key((std::string("pad_") + ActionOf(a).name).c_str());
+    w.Str(PadButtonName(game->controls.buttons[a]));
+  }
+  w.EndObject();
+  w.Key("controlsScreen");
+  if (game->controlsScreen)
+    game->controlsScreen->DumpJson(w);
+  else
+    w.Null();
   w.EndObject();
   return w.Text() + "\n";
 }
@@ -130,6 +132,7 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
   platform::headless::HeadlessBackend backend(options.config);
   int code = 0;
   if (!app::Startup(backend, code)) return code ? code : 1;
+  game->controls = StandardControls();  // never the player's own: a script means the standard keys
   if (options.afterStartup && !options.afterStartup()) return 1;
   platform::headless::HeadlessHost* host = backend.host;
   bool running = true;
@@ -162,6 +165,18 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
       if (cmd != "up") host->PushKeyDown(vk);
       if (cmd != "down") host->PushKeyUp(vk);
       drainEvents();
+    } else if (cmd == "controls") {
+      if (words.size() != 2) return malformed("expected: controls FILE");
+      std::ifstream in(words[1], std::ios::binary);
+      std::stringstream text;
+      if (in.is_open()) text << in.rdbuf();
+      if (!in.is_open() || in.bad()) {
+        std::fprintf(stderr, "script line %zu: cannot read %s\n", lineNo, words[1].c_str());
+        return 3;
+      }
+      std::vector<std::string> problems;
+      game->controls = ParseControls(text.str(), problems);
+      for (const std::string& p : problems) std::fprintf(stderr, "%s: %s\n", words[1].c_str(), p.c_str());
     } else if (cmd == "mouse") {
       long x = 0, y = 0;
       if (words.size() != 3 || !ParseInt(words[1], x) || !ParseInt(words[2], y) || x < -10000 || x > 10000 ||
@@ -217,6 +232,7 @@ int RunWholeReplay(const ScriptOptions& options) {
   platform::headless::HeadlessBackend backend(options.config);
   int code = 0;
   if (!app::Startup(backend, code)) return code ? code : 1;
+  game->controls = StandardControls();  // never the player's own: a script means the standard keys
   if (options.afterStartup && !options.afterStartup()) return 1;
   bool running = true;
   int gameCode = 0;
@@ -224,36 +240,49 @@ int RunWholeReplay(const ScriptOptions& options) {
   return gameCode;
 }
 
-int RunTimedemo(const std::string& path, const platform::headless::HeadlessConfig& config) {
-  platform::headless::HeadlessBackend backend(config);
+Timedemo::Timedemo() = default;
+Timedemo::~Timedemo() = default;
+
+bool Timedemo::Start(const std::string& path, const platform::headless::HeadlessConfig& config,
+                     std::string& error) {
+  backend_ = std::make_unique<platform::headless::HeadlessBackend>(config);
   int code = 0;
-  if (!app::Startup(backend, code)) return code ? code : 1;
-  std::string error;
-  std::optional<demo::Demo> d = app::ReadDemo(path, error);
-  if (!d || !app::StartReplay(std::move(*d), app::ReplayMode::TIMEDEMO, error)) {
-    std::fprintf(stderr, "quarzel: %s: %s\n", path.c_str(), error.c_str());
-    return 1;
+  if (!app::Startup(*backend_, code)) {
+    error = "the game cannot start";
+    return false;
   }
-  bool running = true;
-  int gameCode = 0;
+  game->controls = StandardControls();  // never the player's own: a script means the standard keys
+  std::optional<demo::Demo> d = app::ReadDemo(path, error);
+  if (!d || !app::StartReplay(std::move(*d), app::ReplayMode::TIMEDEMO, error)) return false;
+  running_ = true;
+  gameCode_ = 0;
+  micros_.clear();
+  cpuMicros_.clear();
+  micros_.reserve(app::ReplayFramesLeft());
+  cpuMicros_.reserve(app::ReplayFramesLeft());
+  cpuKnown_ = platform::ThreadCpuMicros() >= 0.0;
+  return true;
+}
+
+bool Timedemo::Step() {
+  if (!running_ || app::ReplayFramesLeft() == 0) return false;
   // Each frame is timed twice: on the clock, and by the processor time this thread used, which a busy
   // machine's waits for a processor do not inflate.
-  std::vector<double> micros, cpuMicros;
-  micros.reserve(app::ReplayFramesLeft());
-  cpuMicros.reserve(app::ReplayFramesLeft());
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  bool cpuKnown = platform::ThreadCpuMicros() >= 0.0;
-  while (running && app::ReplayFramesLeft() > 0) {
-    const double c0 = platform::ThreadCpuMicros();
-    const Clock::time_point t0 = Clock::now();
-    RunHeadlessFrame(*backend.host, running, gameCode);
-    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-    const double c1 = platform::ThreadCpuMicros();
-    cpuKnown = cpuKnown && c0 >= 0.0 && c1 >= 0.0;
-    cpuMicros.push_back(c1 - c0);
-  }
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double c0 = platform::ThreadCpuMicros();
+  const Clock::time_point t0 = Clock::now();
+  RunHeadlessFrame(*backend_->host, running_, gameCode_);
+  micros_.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+  const double c1 = platform::ThreadCpuMicros();
+  cpuKnown_ = cpuKnown_ && c0 >= 0.0 && c1 >= 0.0;
+  cpuMicros_.push_back(c1 - c0);
+  return true;
+}
+
+std::string Timedemo::Finish() {
+  // The frames' own time: a caller that runs the demo in slices spends the time between them elsewhere.
+  double seconds = 0;
+  for (double us : micros_) seconds += us / 1e6;
   const int32_t result = game->level ? game->level->result : 0;
   app::StopReplay();
   auto quantiles = [](std::vector<double> v, double& median, double& p99) {
@@ -265,13 +294,27 @@ int RunTimedemo(const std::string& path, const platform::headless::HeadlessConfi
     p99 = at(0.99);
   };
   double median = 0, p99 = 0, cpuMedian = -1, cpuP99 = -1;
-  quantiles(micros, median, p99);
-  if (cpuKnown) quantiles(cpuMicros, cpuMedian, cpuP99);
-  std::printf(
-      "{\"frames\": %zu, \"seconds\": %.3f, \"fps\": %.1f, \"medianUs\": %.1f, \"p99Us\": %.1f, "
-      "\"medianCpuUs\": %.1f, \"p99CpuUs\": %.1f, \"result\": %d}\n",
-      micros.size(), seconds, seconds > 0 ? double(micros.size()) / seconds : 0.0, median, p99, cpuMedian,
-      cpuP99, result);
+  quantiles(micros_, median, p99);
+  if (cpuKnown_) quantiles(cpuMicros_, cpuMedian, cpuP99);
+  char line[320];
+  std::snprintf(line, sizeof(line),
+                "{\"frames\": %zu, \"seconds\": %.3f, \"fps\": %.1f, \"medianUs\": %.1f, \"p99Us\": %.1f, "
+                "\"medianCpuUs\": %.1f, \"p99CpuUs\": %.1f, \"result\": %d}",
+                micros_.size(), seconds, seconds > 0 ? double(micros_.size()) / seconds : 0.0, median, p99,
+                cpuMedian, cpuP99, result);
+  return line;
+}
+
+int RunTimedemo(const std::string& path, const platform::headless::HeadlessConfig& config) {
+  Timedemo timedemo;
+  std::string error;
+  if (!timedemo.Start(path, config, error)) {
+    std::fprintf(stderr, "quarzel: %s: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+  while (timedemo.Step()) {
+  }
+  std::printf("%s\n", timedemo.Finish().c_str());
   return 0;
 }
 

@@ -6,10 +6,15 @@
 #include <string>
 
 #include "app/game_globals.h"
+#include "app/language.h"
 #include "sound/sound.h"
 
+// Voices speak the language shown where they have a twin in it (that loads).
 inline Sound* FetchSound(const char* name, int32_t group) {
-  return game->soundCache ? game->soundCache->Get(std::string(name), group) : nullptr;
+  if (!game->soundCache) return nullptr;
+  const std::string twin = LanguageTwin(name);
+  Sound* s = game->soundCache->Get(twin, group);
+  return s || twin == name ? s : game->soundCache->Get(std::string(name), group);
 }
 
 inline void PlaySound(Sound* sound) {

@@ -1,5 +1,6 @@
 #include "entities/player.h"
 
+#include "app/language.h"
 #include "entities/difficulty.h"
 #include "gfx/colour.h"
 #include "gfx/sprite_cache.h"
@@ -96,11 +97,11 @@ const char* Player::ToggleSilencer() {
     if (!(equipment.accessoryBits & ACCESSORY_SILENCER)) return nullptr;
     pistol->silenced = 1;
     SetSilencerFitted(true);
-    return "SCHALLD\xC4MPFER ANGEBRACHT";
+    return Text(TEXT_SILENCER_ON);
   }
   pistol->silenced = 0;
   SetSilencerFitted(false);
-  return "SCHALLD\xC4MPFER ABGENOMMEN";
+  return Text(TEXT_SILENCER_OFF);
 }
 
 void Player::SetSilencerFitted(bool fitted) {

@@ -1,6 +1,7 @@
 #include "frontend/credits_screen.h"
 
 #include "app/game_globals.h"
+#include "app/language.h"
 #include "gfx/colour.h"
 #include "gfx/font.h"
 #include "gfx/sprite_cache.h"
@@ -8,13 +9,11 @@
 #include "util/ascii.h"
 
 CreditsScreen::CreditsScreen() {
-  if (game->menuSprites) {
-    background = game->menuSprites->Get(std::string("menu\\menu_bg.spr"));
-    titleSprite = game->menuSprites->Get(std::string("menu\\credits_large.spr"));
-  }
+  background = MenuPicture("menu\\menu_bg.spr");
+  titleSprite = MenuPicture("menu\\credits_large.spr");
   if (game->soundCache)
     beep = game->soundCache->Get(std::string("sound\\short_beep.wav"), SOUND_GROUP_INTERFACE);
-  std::optional<std::vector<uint8_t>> bytes = ReadWholeFile("menu\\credits.dat");
+  std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(LanguageTwin("menu\\credits.dat").c_str());
   if (bytes) {
     textSize = int32_t(bytes->size()) + 1;
     // Every byte is unscrambled. A stored zero byte is a scrambled "k", not the end of the text:

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
+#include "app/language.h"
 #include "frontend/world_map_screen.h"
 #include "gfx/colour.h"
 #include "gfx/font.h"
@@ -10,20 +12,13 @@
 #include "level/level.h"
 #include "platform/files.h"
 #include "platform/virtual_keys.h"
-#include "util/byte_reader.h"
+#include "util/field_io.h"
 #include "util/json_writer.h"
 #include "weapons/weapon.h"
 
 namespace {
 
 constexpr int32_t kTop = 170;
-constexpr char kEmptySlot[] = " -- leer --";
-constexpr char kQuickSlot[] = "quicksave";
-constexpr char kRestartText[] = "mission neu beginnen";
-
-Sprite* MenuSprite(const char* name) {
-  return game->menuSprites ? game->menuSprites->Get(std::string(name)) : nullptr;
-}
 
 // Hatches a row that cannot be chosen: two black pixels in three, shifted by one on every other line.
 void HatchRow(uint16_t* px, int pitch, int32_t top) {
@@ -40,6 +35,19 @@ void CopyText(char* dst, size_t size, const char* src) {
   dst[n] = 0;
 }
 
+// A slot file: "SAVE", the slot's name, the campaign record's 34 words. Bytes after them mean nothing.
+struct SlotFile {
+  char name[33] = {};
+  uint32_t campaign[CampaignRecord::kWords] = {};
+};
+
+template <class Io, class S>
+void SlotFields(Io& io, S& s) {
+  io.Magic("SAVE");
+  io.TerminatedText(s.name, 32);
+  for (auto& word : s.campaign) io.U32(word);
+}
+
 }  // namespace
 
 std::string SaveSlotName(int slot) {
@@ -49,26 +57,25 @@ std::string SaveSlotName(int slot) {
 }
 
 std::optional<SaveSlotRecord> ParseSaveSlot(const std::vector<uint8_t>& bytes) {
+  SlotFile f;
   ByteReader in(bytes);
-  char magic[4];
+  FieldReader io(in);
+  SlotFields(io, f);
+  if (!in.Ok()) return std::nullopt;
   SaveSlotRecord r;
-  uint32_t words[CampaignRecord::kWords];
-  if (!in.Bytes(magic, 4) || std::memcmp(magic, "SAVE", 4) != 0 || !in.FixedString(r.name, 32))
-    return std::nullopt;
-  for (uint32_t& w : words)
-    if (!in.U32(w)) return std::nullopt;
-  r.campaign.FromWords(words);
+  std::memcpy(r.name, f.name, sizeof r.name);
+  r.campaign.FromWords(f.campaign);
   if (!CampaignIsPlausible(r.campaign)) return std::nullopt;
   return r;
 }
 
 std::vector<uint8_t> SaveSlotBytes(const SaveSlotRecord& record) {
+  SlotFile f;
+  SetText(f.name, record.name);
+  record.campaign.ToWords(f.campaign);
   ByteWriter out;
-  out.Bytes("SAVE", 4);
-  out.FixedString(record.name, 32);
-  uint32_t words[CampaignRecord::kWords];
-  record.campaign.ToWords(words);
-  for (uint32_t w : words) out.U32(w);
+  FieldWriter io(out);
+  SlotFields(io, std::as_const(f));
   return out.data;
 }
 
@@ -115,24 +122,24 @@ void LoadSaveScreen::OnText(int character) {
 
 LoadSaveScreen::LoadSaveScreen(bool save) {
   saveMode = save ? 1 : 0;
-  selector = MenuSprite("menu\\smallselector.spr");
-  heading = MenuSprite(save ? "menu\\save_large.spr" : "menu\\load_large.spr");
-  background = MenuSprite("menu\\menu_bg.spr");
+  selector = MenuPicture("menu\\smallselector.spr");
+  heading = MenuPicture(save ? "menu\\save_large.spr" : "menu\\load_large.spr");
+  background = MenuPicture("menu\\menu_bg.spr");
   selected = save ? 1 : 0;
   FillSlots();
   // Without a user folder (it could not be made at start-up) nothing is kept: said before a name is
   // typed in vain.
-  if (files::UserDir().empty()) problem = "kein ordner f\xFCr spielst\xE4nde";
+  if (files::UserDir().empty()) problem = Text(TEXT_NO_SAVE_FOLDER);
 }
 
 void LoadSaveScreen::FillSlots() {
   const bool quick = files::Exists("save\\quick.sav");
   slots[0].used = quick ? 1 : 0;
-  CopyText(slots[0].name, sizeof slots[0].name, quick ? kQuickSlot : kEmptySlot);
+  CopyText(slots[0].name, sizeof slots[0].name, Text(quick ? TEXT_SLOT_QUICK : TEXT_SLOT_EMPTY));
   for (int i = 1; i < kSaveSlots; ++i) {
     std::optional<SaveSlotRecord> r = ReadSaveSlot(i);
     slots[i].used = r ? 1 : 0;
-    CopyText(slots[i].name, sizeof slots[i].name, r ? r->name : kEmptySlot);
+    CopyText(slots[i].name, sizeof slots[i].name, r ? r->name : Text(TEXT_SLOT_EMPTY));
   }
   restartUsed = files::Exists(kMissionStartSaveName) ? 1 : 0;
 }
@@ -162,7 +169,8 @@ void LoadSaveScreen::Frame(platform::Display* backBuffer) {
   if (!saveMode && lh > 0) {
     const int32_t y = kTop + kRestartRow * lh;
     if (font)
-      font->DrawText(px, kRestartText, 130, y, kScreenWidth - 1, kScreenHeight - 1, pitch, kScreenHeight);
+      font->DrawText(px, Text(TEXT_SLOT_RESTART), 130, y, kScreenWidth - 1, kScreenHeight - 1, pitch,
+                     kScreenHeight);
     if (selected == kRestartRow && selector) selector->Draw(px, 89, y + 9, pitch, kScreenHeight, -1);
     // No mission begun yet (or its start save is gone): nothing to go back to.
     if (!restartUsed) HatchRow(px, pitch, y);
@@ -186,7 +194,7 @@ int LoadSaveScreen::LoadMission(bool fromStart) {
   if (!(fromStart ? game->level->RestartMission() : game->level->QuickLoad())) {
     // A Level made only for this load holds nothing yet and goes again.
     if (madeLevel) game->level.reset();
-    problem = "konnte nicht laden";
+    problem = Text(TEXT_SLOT_LOAD_FAILED);
     return 1;
   }
   game->gameMode = MODE_MISSION;
@@ -202,7 +210,7 @@ int LoadSaveScreen::LoadSelected() {
   if (!r) {
     // Changed or removed since the list was read.
     FillSlots();
-    problem = "konnte nicht laden";
+    problem = Text(TEXT_SLOT_LOAD_FAILED);
     return 1;
   }
   game->campaign = r->campaign;
@@ -220,7 +228,7 @@ int LoadSaveScreen::SaveSelected() {
   r.campaign = game->campaign;
   if (!WriteSaveSlot(selected, r)) {
     // The old save is still whole; the player sees that this one did not happen.
-    problem = "konnte nicht speichern";
+    problem = Text(TEXT_SLOT_SAVE_FAILED);
     return 1;
   }
   if (game->worldMap)

@@ -9,8 +9,10 @@
 
 #include "app/app.h"
 #include "app/game_globals.h"
+#include "app/language.h"
 #include "entities/difficulty.h"
 #include "entities/player.h"
+#include "frontend/controls_screen.h"
 #include "frontend/credits_screen.h"
 #include "frontend/load_save_screen.h"
 #include "frontend/world_map_screen.h"
@@ -19,6 +21,8 @@
 #include "level/level.h"
 #include "platform/files.h"
 #include "platform/virtual_keys.h"
+#include "sound/sound.h"
+#include "sound/sound_options.h"
 #include "util/ascii.h"
 
 namespace {
@@ -119,11 +123,6 @@ int32_t NewGameDifficulty(int32_t action) {
   }
 }
 
-Sprite* MenuSprite(const std::string& name) {
-  if (!game->menuSprites) return nullptr;
-  return game->menuSprites->Get(name);
-}
-
 }  // namespace
 
 int32_t MenuActionFromWord(const std::string& word) {
@@ -133,6 +132,7 @@ int32_t MenuActionFromWord(const std::string& word) {
   for (int32_t i = 0; i < int32_t(sizeof(kWords) / sizeof(kWords[0])); ++i)
     if (word == kWords[i]) return i;
   if (word == "ID_RESTART") return ID_RESTART;
+  if (word == "ID_CONTROLS") return ID_CONTROLS;
   static const std::pair<const char*, int32_t> kDifficultyWords[] = {
       {"ID_DIFFICULTY", ID_DIFFICULTY},     {"ID_NEWGAMEMENU", ID_NEWGAMEMENU},
       {"ID_NEWGAME_EASY", ID_NEWGAME_EASY}, {"ID_NEWGAME_NORMAL", ID_NEWGAME_NORMAL},
@@ -140,6 +140,15 @@ int32_t MenuActionFromWord(const std::string& word) {
   };
   for (const auto& [text, action] : kDifficultyWords)
     if (word == text) return action;
+  static const std::pair<const char*, int32_t> kSoundWords[] = {
+      {"ID_SOUNDMENU", ID_SOUNDMENU},
+      {"ID_EFFECTS", ID_EFFECTS_VOLUME},
+      {"ID_MUSICVOLUME", ID_MUSIC_VOLUME},
+      {"ID_MUSIC", ID_MUSIC},
+  };
+  for (const auto& [text, action] : kSoundWords)
+    if (word == text) return action;
+  if (word == "ID_LANGUAGE") return ID_LANGUAGE;
   return ID_NONE;
 }
 
@@ -197,7 +206,7 @@ void MenuScreen::ParseLine(const std::string& raw) {
     if (!in.Word(keyword) || !in.Word(a) || !in.Word(b) || !in.Int(n1)) return;
     if (itemCount >= kMaxItems) return;  // a script holds at most eight items; more are ignored
     MenuItem& item = items[itemCount];
-    item.sprite = MenuSprite(a);
+    item.sprite = MenuPicture(a);
     item.centreY = canvasY + itemSpacing * itemCount;
     item.top = item.centreY - (item.sprite ? item.sprite->height / 2 : 0);
     item.left = canvasX;
@@ -207,12 +216,12 @@ void MenuScreen::ParseLine(const std::string& raw) {
     ++itemCount;
   } else if (startsWith("SPRITE")) {
     if (!in.Word(keyword) || !in.Word(a) || !in.Int(n1) || !in.Int(n2)) return;
-    decoration = MenuSprite(a);
+    decoration = MenuPicture(a);
     decorationX = Place(n1);
     decorationY = Place(n2);
   } else if (startsWith("SELECTOR")) {
     if (!in.Word(keyword) || !in.Word(a) || !in.Int(n1) || !in.Int(n2)) return;
-    selector = MenuSprite(a);
+    selector = MenuPicture(a);
     selectorX = Place(n1);
     selectorDelay = n2;
   } else if (startsWith("ITEMCANVAS")) {
@@ -222,7 +231,7 @@ void MenuScreen::ParseLine(const std::string& raw) {
     itemSpacing = Place(n3);
   } else if (startsWith("BACKGROUND")) {
     if (!in.Word(keyword) || !in.Word(a)) return;
-    background = MenuSprite(a);
+    background = MenuPicture(a);
   } else if (startsWith("PARENTMENU")) {
     if (!in.Word(keyword) || !in.Word(a)) return;
     CopyName(parentScript, sizeof(parentScript), a.c_str());
@@ -236,6 +245,10 @@ void MenuScreen::SyncToggles() {
     if (bit) item.state = (game->options & bit) ? 1 : 0;
     if (item.action == ID_DIFFICULTY)
       item.state = std::min(DifficultyStep(ShownDifficulty()), item.states - 1);
+    if (item.action == ID_EFFECTS_VOLUME) item.state = std::min(game->soundOptions.effects, item.states - 1);
+    if (item.action == ID_MUSIC_VOLUME) item.state = std::min(game->soundOptions.music, item.states - 1);
+    if (item.action == ID_MUSIC) item.state = game->soundOptions.musicOn ? 1 : 0;
+    if (item.action == ID_LANGUAGE) item.state = std::min(int32_t(CurrentLanguage()), item.states - 1);
     // The new-game menu offers the difficulty chosen last.
     if (NewGameDifficulty(item.action) == PreferredDifficulty(game->options)) selected = i;
   }
@@ -286,6 +299,10 @@ int MenuScreen::OnKey(int vk) {
     case VK_DOWN:
       if (itemCount > 0) selected = (selected + 1) % itemCount;
       break;
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (itemCount > 0) StepVolume(items[selected], vk == VK_LEFT ? -1 : 1);
+      break;
     default:
       break;
   }
@@ -300,9 +317,48 @@ int MenuScreen::OnMouse(int x, int y, int button) {
       continue;
     selected = i;
     if (button == platform::MOUSE_LEFT) Activate();
+    if (button == platform::MOUSE_RIGHT) StepVolume(items[i], -1);
     return 1;
   }
   return 1;
+}
+
+void MenuScreen::OnWheel(int steps) {
+  if (itemCount > 0 && steps != 0) StepVolume(items[selected], steps > 0 ? 1 : -1);
+}
+
+bool MenuScreen::StepVolume(MenuItem& item, int delta) {
+  if (item.action != ID_EFFECTS_VOLUME && item.action != ID_MUSIC_VOLUME) return false;
+  const int32_t next = std::clamp(item.state + delta, 0, item.states - 1);
+  if (next == item.state) return true;
+  item.state = next;
+  ApplySoundItem(item);
+  return true;
+}
+
+void MenuScreen::ApplySoundItem(const MenuItem& item) {
+  SoundOptions& o = game->soundOptions;
+  switch (item.action) {
+    case ID_EFFECTS_VOLUME:
+      o.effects = std::clamp(item.state, 0, SoundOptions::kMaxVolume);
+      break;
+    case ID_MUSIC_VOLUME:
+      o.music = std::clamp(item.state, 0, SoundOptions::kMaxVolume);
+      break;
+    case ID_MUSIC:
+      o.musicOn = item.state != 0;
+      break;
+    default:
+      return;
+  }
+  // As with the options word: on disk at once; a write that fails keeps the settings of the running game.
+  WriteSoundOptions(o);
+  app::ApplySoundOptions();
+  // The effects' new level is heard at once, on a beep of the interface.
+  if (item.action == ID_EFFECTS_VOLUME && game->soundCache) {
+    if (Sound* beep = game->soundCache->Get(std::string("sound\\beep.wav"), SOUND_GROUP_INTERFACE))
+      beep->Play(0);
+  }
 }
 
 void MenuScreen::Activate() {
@@ -378,6 +434,25 @@ void MenuScreen::Activate() {
     case ID_DIFFICULTY:
       ChooseDifficulty(DifficultyAtStep(item.state));
       break;
+    case ID_SOUNDMENU:
+      CopyName(game->pendingMenuScript, 64, "menu\\sound.mnu");
+      // Escape and its item "back" lead to whichever options menu opened it.
+      CopyName(game->pendingMenuParent, 64, scriptName);
+      break;
+    case ID_EFFECTS_VOLUME:
+    case ID_MUSIC_VOLUME:
+    case ID_MUSIC:
+      ApplySoundItem(item);
+      break;
+    case ID_LANGUAGE:
+      ChooseLanguage(Language(std::min(item.state, kLanguageCount - 1)));
+      ShowLanguage();
+      break;
+    case ID_CONTROLS:
+      // Over the options menu, which stays as it is beneath and shows again when the screen is left.
+      game->controlsScreen = std::make_unique<ControlsScreen>();
+      game->gameMode = MODE_CONTROLS;
+      break;
     case ID_NEWGAMEMENU:
       CopyName(game->pendingMenuScript, 64, "menu\\newgame.mnu");
       break;
@@ -393,11 +468,23 @@ void MenuScreen::Activate() {
   }
 }
 
+void MenuScreen::ShowLanguage() {
+  char parent[sizeof parentScript], script[sizeof scriptName];
+  std::memcpy(parent, parentScript, sizeof parent);
+  std::memcpy(script, scriptName, sizeof script);
+  const int32_t keep = selected;
+  const int32_t frames = frameCounter;
+  LoadScript(script);
+  std::memcpy(parentScript, parent, sizeof parent);
+  selected = keep < itemCount ? keep : 0;
+  frameCounter = frames;
+}
+
 void MenuScreen::RestartMission() {
   // Only over a running mission; the mission shows again either way, and says so when its start save
   // could not be loaded.
   if (game->gameMode != MODE_MISSION_MENU || !game->level) return;
-  if (!game->level->RestartMission()) game->level->AddMessage("konnte nicht laden");
+  if (!game->level->RestartMission()) game->level->AddMessage(Text(TEXT_LOAD_FAILED));
   game->menuSprites.reset();
   game->gameMode = MODE_MISSION;
 }

@@ -38,6 +38,18 @@ enum MenuAction : int32_t {
   ID_NEWGAME_EASY = 22,
   ID_NEWGAME_NORMAL = 23,
   ID_NEWGAME_HARD = 24,
+
+  // Sound and music: the options' item that opens "menu\sound.mnu", and that menu's items: the volume of
+  // the effects and of the music (11 states, 0 to 10; Left and Right step them too) and the music switch.
+  ID_SOUNDMENU = 30,
+  ID_EFFECTS_VOLUME = 31,
+  ID_MUSIC_VOLUME = 32,
+  ID_MUSIC = 33,
+  // "sprache: deutsch / english": a two-state item of the options menus (frame 0 deutsch, 1 english).
+  ID_LANGUAGE = 40,
+
+  // "steuerung" in the options menus: the controls screen. Numbered apart again, clear of the others.
+  ID_CONTROLS = 50,
 };
 
 struct MenuItem {
@@ -59,8 +71,11 @@ class MenuScreen : public Screen {
   int LoadScript(const char* scriptName);
   void Frame(platform::Display* backBuffer) override;
   int OnKey(int virtualKey) override;
-  // The item under the pointer is selected; a left click on it chooses it.
+  // The item under the pointer is selected; a left click on it chooses it, a right click turns a volume
+  // down.
   int OnMouse(int x, int y, int button) override;
+  // The mouse wheel turns the selected volume up (away from the user) or down.
+  void OnWheel(int steps);
 
   // Parses script text that is already in memory (LoadScript reads the file and calls this).
   void ParseScript(const std::vector<uint8_t>& text);
@@ -87,6 +102,12 @@ class MenuScreen : public Screen {
   void ParseLine(const std::string& line);
   void Activate();
   void SyncToggles();
+  // Moves a volume item by `delta` steps, kept within 0..10; false for other items.
+  bool StepVolume(MenuItem& item, int delta);
+  // Takes a sound item's new state into the sound settings, keeps them on disk and makes them heard.
+  void ApplySoundItem(const MenuItem& item);
+  // Loads the script's pictures again in the language now shown, keeping the selection and the way back.
+  void ShowLanguage();
   // "mission neu beginnen" over a running mission.
   void RestartMission();
   // Starts a campaign at the difficulty the options word remembers.

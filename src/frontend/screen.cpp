@@ -3,8 +3,10 @@
 #include "frontend/screen.h"
 
 #include "app/game_globals.h"
+#include "app/language.h"
 #include "gfx/colour.h"
 #include "gfx/sprite.h"
+#include "gfx/sprite_cache.h"
 
 namespace {
 
@@ -15,6 +17,14 @@ constexpr const char* kArrow[12] = {
 };
 
 }  // namespace
+
+Sprite* MenuPicture(const std::string& name) {
+  if (!game->menuSprites) return nullptr;
+  // A twin that does not load leaves the German picture, which says the same.
+  const std::string twin = LanguageTwin(name);
+  Sprite* s = game->menuSprites->Get(twin);
+  return s || twin == name ? s : game->menuSprites->Get(name);
+}
 
 void DrawBackdrop(uint16_t* pixels, int pitch, const Sprite* background, const Sprite* heading) {
   if (background)

@@ -26,7 +26,13 @@ class Screen {
   }
 };
 
+#include <string>
+
 class Sprite;
+
+// A picture of the menu cache in the language shown (its twin where the language has one that loads);
+// null without the cache or the picture.
+Sprite* MenuPicture(const std::string& name);
 
 // The background of the menu-like screens at (0, 0) (black without one) and their heading at (200, 7).
 void DrawBackdrop(uint16_t* pixels, int pitch, const Sprite* background, const Sprite* heading);

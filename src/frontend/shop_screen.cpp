@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/game_globals.h"
+#include "app/language.h"
 #include "gfx/colour.h"
 #include "gfx/font.h"
 #include "gfx/sprite_cache.h"
@@ -20,16 +21,12 @@ constexpr int kMoneyChord[3] = {'G', 'L', 'D'};
 constexpr int32_t kRows = ShopScreen::kStartRow + 1;
 constexpr int32_t kTop = 170;
 
-Sprite* MenuSprite(const char* name) {
-  return game->menuSprites ? game->menuSprites->Get(std::string(name)) : nullptr;
-}
-
 }  // namespace
 
 ShopScreen::ShopScreen(const char* file) {
-  selector = MenuSprite("menu\\smallselector.spr");
-  heading = MenuSprite("menu\\equipment.spr");
-  background = MenuSprite("menu\\menu_bg.spr");
+  selector = MenuPicture("menu\\smallselector.spr");
+  heading = MenuPicture("menu\\equipment.spr");
+  background = MenuPicture("menu\\menu_bg.spr");
   size_t n = file ? strnlen(file, sizeof(mapFile) - 1) : 0;
   if (n) std::memcpy(mapFile, file, n);
   mapFile[n] = 0;
@@ -51,17 +48,17 @@ void ShopScreen::Frame(platform::Display* backBuffer) {
   for (int32_t i = 0; i < kShopItems; ++i) {
     const ShopItem& item = ItemTable[i];
     const int32_t y = kTop + i * lh;
-    text(item.name, 130, y);
+    // The goods are named in the item table's order.
+    text(Text(TextId(TEXT_ITEM_PISTOL + i)), 130, y);
     std::snprintf(line, sizeof line, "%i", HeldCount(game->campaign, item));
     text(line, 430, y);
     std::snprintf(line, sizeof line, "%i$", item.price);
     text(line, 500, y);
   }
-  text("mission beginnen", 130, kTop + 11 * lh);
+  text(Text(TEXT_START_MISSION), 130, kTop + 11 * lh);
   const int32_t rowY = kTop + (row == kStartRow ? 11 : row) * lh;
   if (selector) selector->Draw(px, 89, rowY + 9, pitch, kScreenHeight, -1);
-  std::snprintf(line, sizeof line, "ihr verm\xF6gen: %i$", game->campaign.money);
-  text(line, 250, 130);
+  text(TextWithNumber(TEXT_SHOP_MONEY, std::to_string(game->campaign.money)).c_str(), 250, 130);
   if (!problem.empty()) text(problem.c_str(), 130, 130 + lh);
   if (game->mouseSeen) DrawMousePointer(px, pitch, game->mouseX, game->mouseY);
 }
@@ -93,7 +90,7 @@ int ShopScreen::OnKey(int vk) {
   if (vk == VK_RETURN && row == kStartRow) {
     if (StartMission()) return 0;
     // A mission whose map is missing or broken is not started: the shop stays and says so.
-    problem = "mission konnte nicht geladen werden";
+    problem = Text(TEXT_MISSION_NOT_LOADED);
     return 1;
   }
   if (vk == VK_RETURN) Buy(row);

@@ -4,12 +4,9 @@
 #include <string>
 
 #include "app/game_globals.h"
+#include "app/language.h"
 #include "gfx/colour.h"
 #include "gfx/font.h"
-
-namespace {
-const char kPresents[] = "Tarnwick proudly presents:";
-}
 
 TitleScreen::TitleScreen() : background(std::make_unique<Sprite>()), logo(std::make_unique<Sprite>()) {
   background->Load("menu\\background.spr", game->colours);
@@ -26,7 +23,7 @@ void TitleScreen::Frame(platform::Display* backBuffer) {
   for (int y = 0; y < kScreenHeight; ++y) std::memset(s.pixels + size_t(y) * s.pitch, 0, size_t(s.pitch) * 2);
   background->Draw(s.pixels, 0, 0, s.pitch, kScreenHeight, -1);
 
-  std::string text(kPresents);
+  std::string text(Text(TEXT_PRESENTS));
   if (size_t(n / 2) < text.size()) text.resize(size_t(n / 2));
   if ((n / 3) % 2 == 1) text += "_";
   if (game->smallFont)

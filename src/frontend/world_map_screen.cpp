@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/game_globals.h"
+#include "app/language.h"
 #include "frontend/credits_screen.h"
 #include "frontend/shop_screen.h"
 #include "gfx/colour.h"
@@ -82,22 +83,21 @@ uint8_t& StatusOf(int32_t i) {
   return game->campaign.missionStatus[i];
 }
 
+// A mission's name as the list shows it: a..z upper-cased, underscores as blanks, cut to the field.
+void SetShownName(char (&out)[32], const std::string& name) {
+  const size_t n = name.size() < 31 ? name.size() : 31;
+  for (size_t i = 0; i < n; ++i) out[i] = name[i] == '_' ? ' ' : AsciiUpper(name[i]);
+  out[n] = 0;
+}
+
 }  // namespace
 
 std::string PaymentLine(int32_t reward) {
-  char line[64];
-  if (reward >= 1000)
-    std::snprintf(line, sizeof line, "Bezahlung: %i.%.3i$\n", reward / 1000, reward % 1000);
-  else
-    std::snprintf(line, sizeof line, "Bezahlung: %.3i$\n", reward);
-  return line;
+  return PaymentText(Text, reward);
 }
 
 std::string MoneyLine(int32_t money) {
-  std::string digits = std::to_string(money < 0 ? 0 : money);
-  // Thousands grouped by dots, as on the payment line beside it.
-  for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(size_t(i), ".");
-  return "IHR VERM\xD6GEN: " + digits + "$";
+  return MoneyText(Text, money);
 }
 
 void WorldMapScreen::ParseList(const std::vector<uint8_t>& bytes, std::vector<MapEntry>& entries) {
@@ -111,9 +111,7 @@ void WorldMapScreen::ParseList(const std::vector<uint8_t>& bytes, std::vector<Ma
     if (file.size() > 63) continue;
     MapEntry e;
     std::memcpy(e.mapFile, file.c_str(), file.size() + 1);
-    size_t n = name.size() < 31 ? name.size() : 31;
-    for (size_t i = 0; i < n; ++i) e.name[i] = name[i] == '_' ? ' ' : AsciiUpper(name[i]);
-    e.name[n] = 0;
+    SetShownName(e.name, name);
     // A place far off the map picture is still a place, but one the cross-hair and the markers can
     // reach without their sums running out of numbers.
     e.x = std::clamp(x, -kMaxPlace, kMaxPlace);
@@ -145,6 +143,8 @@ WorldMapScreen::WorldMapScreen() {
       swapped = true;
     }
   }
+  for (int32_t i = 0; i < missionCount; ++i) listNames[i] = missions[i].name;
+  ShowLanguage();
   darkRed = PackColour(game->colours, 100, 0, 0);
   darkGreen = PackColour(game->colours, 0, 100, 0);
   green = PackColour(game->colours, 0, 200, 0);
@@ -165,6 +165,17 @@ WorldMapScreen::WorldMapScreen() {
     game->gameMode = MODE_CREDITS;
   }
   SelectFirstOpen();
+}
+
+void WorldMapScreen::ShowLanguage() {
+  shownLanguage = CurrentLanguage();
+  for (int32_t i = 0; i < missionCount; ++i) {
+    const std::string* name = CatalogueText(MissionNameKey(missions[i].mapFile));
+    if (name)
+      SetShownName(missions[i].name, *name);
+    else
+      std::snprintf(missions[i].name, sizeof missions[i].name, "%s", listNames[i].c_str());
+  }
 }
 
 void WorldMapScreen::UnlockNext() {
@@ -203,7 +214,8 @@ void WorldMapScreen::BuildText() {
   if (selected < 0 || selected >= missionCount) return;
   MissionInfo info;
   if (!ReadMissionInfo(missions[selected].mapFile, info)) info = MissionInfo();
-  text = PaymentLine(info.reward) + info.briefing;
+  const std::string* briefing = CatalogueText(BriefingKey(missions[selected].mapFile));
+  text = PaymentLine(info.reward) + (briefing ? *briefing : std::string(info.briefing));
   if (text.size() > 3999) text.resize(3999);
   for (char& c : text) c = char(UpperBriefingChar(uint8_t(c)));
 }
@@ -246,6 +258,11 @@ void WorldMapScreen::MoveCrossHair() {
 }
 
 void WorldMapScreen::Frame(platform::Display* backBuffer) {
+  // The language chosen in the world map's options shows as soon as the map is back.
+  if (CurrentLanguage() != shownLanguage) {
+    ShowLanguage();
+    BuildText();
+  }
   LockedSurface s(backBuffer);
   if (!s.Ok()) return;
   uint16_t* px = s.pixels;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_globals.h"
 #include "frontend/screen.h"
 #include "gfx/sprite.h"
 
@@ -68,9 +69,13 @@ class WorldMapScreen : public Screen {
   uint16_t red = 0;
   int32_t missionCount = 0;
   MapEntry missions[kMaxMissions];
-  int32_t rewards[kMaxMissions] = {};  // read once from the map files, for the sort and the dump
+  int32_t rewards[kMaxMissions] = {};   // read once from the map files, for the sort and the dump
+  std::string listNames[kMaxMissions];  // the names of the mission list, shown in German
+  Language shownLanguage = LANGUAGE_DEUTSCH;
 
  private:
+  // Puts the missions' names in the language shown.
+  void ShowLanguage();
   void Select(int32_t index);
   void BuildText();
   // Moves the selection in `step` direction (+1 or -1) to the next open mission, wrapping round.
@@ -81,7 +86,9 @@ class WorldMapScreen : public Screen {
   bool ChordHeld() const;
 };
 
-// The payment line of a reward: "Bezahlung: 12.500$" for 12500, "Bezahlung: 050$" for 50.
+// The payment line of a reward in the language shown: "Bezahlung: 12.500$" for 12500, "Bezahlung: 050$"
+// for 50.
 std::string PaymentLine(int32_t reward);
-// The money line of the world map, in its upper case: "IHR VERMÖGEN: 1.250.000$", "IHR VERMÖGEN: 20$".
+// The money line of the world map in the language shown, in its upper case: "IHR VERMÖGEN: 1.250.000$",
+// "IHR VERMÖGEN: 20$".
 std::string MoneyLine(int32_t money);

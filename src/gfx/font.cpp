@@ -81,36 +81,13 @@ int32_t Font::TextWidth(const char* text) const {
 
 void Font::DrawText(uint16_t* dst, const char* text, int32_t left, int32_t top, int32_t right, int32_t bottom,
                     int pitch, int /*clipHeight*/) const {
-  if (right < left || bottom < top || !sprite || !text) return;
-  const int32_t lineHeight = sprite->height;
-  int32_t x = left, y = top;
-  int32_t spaceGlyph = charToGlyph[uint8_t(' ')];
-  int32_t spaceWidth = spaceGlyph >= 0 ? glyphs[size_t(spaceGlyph)].width : 0;
-  const char* p = text;
-  auto newLine = [&]() {
-    x = left;
-    y += lineHeight;
-    return y + lineHeight <= bottom;
-  };
-  while (*p) {
-    const char* end = p;
-    int32_t wordWidth = 0;
-    while (*end && !IsTextSpace(*end)) {
-      int32_t g = charToGlyph[uint8_t(*end)];
-      if (g >= 0) wordWidth += glyphs[size_t(g)].width;
-      ++end;
-    }
-    if (wordWidth > right - x && !newLine()) return;
-    for (; p < end; ++p) DrawChar(dst, uint8_t(*p), x, y, pitch);
-    if (*p && IsTextSpace(*p)) {
-      if (*p == '\n') {
-        if (!newLine()) return;
-      } else if (spaceWidth >= right - x) {
-        if (!newLine()) return;
-      } else {
-        DrawChar(dst, ' ', x, y, pitch);
-      }
-      ++p;
-    }
-  }
+  if (!sprite) return;
+  WalkText(
+      text, left, top, right, bottom, sprite->height, [this](uint8_t c) { return CharWidth(c); },
+      [&](uint8_t c, int32_t x, int32_t y) { DrawChar(dst, c, x, y, pitch); });
+}
+
+TextFit Font::Measure(const char* text, int32_t width, int32_t height) const {
+  if (!sprite) return TextFit();
+  return MeasureText(text, width, height, sprite->height, [this](uint8_t c) { return CharWidth(c); });
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gfx/sprite.h"
+#include "util/text_layout.h"
 
 class Font {
  public:
@@ -33,6 +34,13 @@ class Font {
   int32_t LineHeight() const { return sprite ? sprite->height : 0; }
   // Width of the text on one line (characters without a glyph count 0).
   int32_t TextWidth(const char* text) const;
+  // Width of one character (0 for one without a glyph).
+  int32_t CharWidth(uint8_t c) const {
+    const int32_t g = charToGlyph[c];
+    return g >= 0 ? glyphs[size_t(g)].width : 0;
+  }
+  // What the text takes in a box `width` x `height`, wrapped as DrawText wraps it.
+  TextFit Measure(const char* text, int32_t width, int32_t height) const;
 
   struct Glyph {
     int32_t x = 0;
@@ -43,8 +51,3 @@ class Font {
   int32_t charToGlyph[256];
   std::unique_ptr<Sprite> sprite;
 };
-
-// The white-space test of the text layout: blank, tab, line feed, vertical tab, form feed, return.
-inline bool IsTextSpace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}

@@ -8,7 +8,6 @@
 #include "math/geometry.h"
 #include "math/rotation_maps.h"
 #include "platform/files.h"
-#include "util/byte_reader.h"
 
 int Sprite::Load(const char* fileName, const ColourLayout& colours) {
   std::vector<uint8_t> bytes;
@@ -17,44 +16,18 @@ int Sprite::Load(const char* fileName, const ColourLayout& colours) {
 }
 
 int Sprite::LoadFromMemory(const uint8_t* data, size_t size, const ColourLayout& colours) {
-  ByteReader in(data, size);
-  char magic[4];
-  uint32_t w = 0, h = 0, f = 0, flags = 0;
-  if (!in.Bytes(magic, 4) || std::memcmp(magic, "SPR ", 4) != 0) return 0;
-  if (!in.U32(w) || !in.U32(h) || !in.U32(f) || !in.U32(flags)) return 0;
-  if (w == 0 || h == 0 || f == 0) return 0;
-  // The pixel count is checked against the bytes that remain one factor at a time, so a forged header
-  // cannot wrap the product around.
-  const uint64_t fit = in.Remaining() / 2;
-  uint64_t n = uint64_t(w) * h;
-  if (w > fit || h > fit || n > fit) return 0;
-  n *= f;
-  if (f > fit || n > fit) return 0;
-  const uint8_t* src = in.Take(size_t(n) * 2);
-  // The frame-range table must be whole; a table that would reach past the end fails the load.
-  std::vector<FrameRange> table;
-  if (flags & 2) {
-    uint32_t r = 0;
-    if (!in.U32(r) || r > in.Remaining() / 12) return 0;
-    table.resize(r);
-    for (FrameRange& fr : table) {
-      in.U32(fr.id);
-      in.U32(fr.first);
-      in.U32(fr.count);
-    }
-  }
-  width = int32_t(w);
-  height = int32_t(h);
-  frameCount = int32_t(f);
-  transparent = (flags & 1) ? 1 : 0;
-  pixels.resize(size_t(n));
+  SprFile file;
+  if (!ReadSpr(data, size, file)) return 0;
+  width = int32_t(file.width);
+  height = int32_t(file.height);
+  frameCount = int32_t(file.frames);
+  transparent = (file.flags & SPR_TRANSPARENT) ? 1 : 0;
+  // The file's 5-5-5 pixels turned into the screen's layout where they stand.
   const uint32_t rs = colours.redShift, gs = colours.greenShift, bs = colours.blueShift;
-  for (size_t i = 0; i < size_t(n); ++i) {
-    uint16_t p = uint16_t(src[2 * i] | (src[2 * i + 1] << 8));
-    pixels[i] = p == 0xFFFF ? uint16_t(0xFFFF)
-                            : uint16_t((((p >> 10) & 31) << rs) | (((p >> 5) & 31) << gs) | ((p & 31) << bs));
-  }
-  ranges = std::move(table);
+  for (uint16_t& p : file.pixels)
+    if (p != 0xFFFF) p = uint16_t((((p >> 10) & 31) << rs) | (((p >> 5) & 31) << gs) | ((p & 31) << bs));
+  pixels = std::move(file.pixels);
+  ranges = std::move(file.ranges);
   rangeCount = int32_t(ranges.size());
   currentFrame = 0;
   BuildRuns();

@@ -10,12 +10,7 @@
 #include <vector>
 
 #include "gfx/colour.h"
-
-struct FrameRange {
-  uint32_t id = 0;
-  uint32_t first = 0;
-  uint32_t count = 0;
-};
+#include "util/sprite_format.h"
 
 class Sprite {
  public:

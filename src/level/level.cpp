@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/game_globals.h"
+#include "app/language.h"
 #include "entities/ai_creature.h"
 #include "entities/kinds.h"
 #include "entities/player.h"
@@ -18,13 +19,12 @@
 #include "platform/virtual_keys.h"
 #include "sound/sound.h"
 #include "util/ascii.h"
-#include "util/byte_reader.h"
+#include "util/field_io.h"
 #include "util/json_writer.h"
 #include "weapons/weapon.h"
 
 namespace {
 
-constexpr size_t kTileTypeBytes = 40;
 // Larger maps than this are refused: their pixel sizes would not fit the game's numbers.
 constexpr int32_t kMaxMapSide = 4096;
 
@@ -39,32 +39,6 @@ bool FiresFromMagazines(int32_t slot) {
 
 int32_t FloorDiv(int32_t a, int32_t b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
-struct Placement {
-  int32_t kind, col, row, angle;
-  char waypoint[17];
-};
-
-struct WaypointRecord {
-  char name[17];
-  int32_t col, row;
-  char next[17];
-};
-
-// Everything a map file holds, checked section by section before the Level is touched.
-struct MapFile {
-  int32_t width = 0, height = 0, startCol = 0, startRow = 0;
-  char tileSet[65] = {};
-  const uint8_t* grid = nullptr;
-  std::vector<Placement> placements;
-  MissionInfo mission;
-  std::vector<WaypointRecord> waypoints;
-};
-
-bool ReadMissionBlock(ByteReader& in, MissionInfo& m) {
-  return in.I32(m.goal) && in.I32(m.reward) && in.I32(m.zoneLeft) && in.I32(m.zoneTop) &&
-         in.I32(m.zoneRight) && in.I32(m.zoneBottom) && in.FixedString(m.briefing, 2000);
 }
 
 // The goal's zone against the grid. The target of a kill must start on a tile of the map; the area of
@@ -86,61 +60,44 @@ bool CheckZone(MissionInfo& m, int32_t width, int32_t height) {
   return true;
 }
 
-// Reads the header and skips to the mission block; false for anything that is not a whole map.
+// Reads a whole map file into `map`; false for anything that is not a whole, sound map.
 bool ParseMap(const std::vector<uint8_t>& bytes, MapFile& map) {
   ByteReader in(bytes);
-  char magic[4];
-  int32_t version = 0;
-  if (!in.Bytes(magic, 4) || std::memcmp(magic, "GRID", 4) != 0) return false;
-  if (!in.I32(map.width) || !in.I32(map.height) || !in.FixedString(map.tileSet, 64) ||
-      !in.I32(map.startCol) || !in.I32(map.startRow) || !in.I32(version) || !in.Skip(36))
-    return false;
-  if (version != 2) return false;
-  if (map.width < 1 || map.height < 1 || map.width > kMaxMapSide || map.height > kMaxMapSide) return false;
-  map.grid = in.Take(size_t(map.width) * size_t(map.height));
-  if (!map.grid) return false;
-  uint32_t n = 0;
-  if (!in.U32(n) || n > in.Remaining() / kPlacementBytes) return false;
-  map.placements.resize(n);
-  for (Placement& p : map.placements)
-    if (!in.I32(p.kind) || !in.I32(p.col) || !in.I32(p.row) || !in.I32(p.angle) ||
-        !in.FixedString(p.waypoint, 16))
-      return false;
-  if (!ReadMissionBlock(in, map.mission)) return false;
-  uint32_t m = 0;
-  if (!in.U32(m) || m > in.Remaining() / kWaypointBytes) return false;
-  map.waypoints.resize(m);
-  for (WaypointRecord& w : map.waypoints)
-    if (!in.FixedString(w.name, 16) || !in.I32(w.col) || !in.I32(w.row) || !in.FixedString(w.next, 16))
-      return false;
+  FieldReader io(in);
+  MapFields(io, map);
+  if (!in.Ok()) return false;
+  const MapHeader& h = map.header;
+  if (h.version != kMapVersion) return false;
+  if (h.width < 1 || h.height < 1 || h.width > kMaxMapSide || h.height > kMaxMapSide) return false;
   // Everything the map places stands on its grid: a place outside it is a broken file.
   auto inside = [&](int32_t col, int32_t row) {
-    return col >= 0 && col < map.width && row >= 0 && row < map.height;
+    return col >= 0 && col < h.width && row >= 0 && row < h.height;
   };
-  if (!inside(map.startCol, map.startRow)) return false;
+  if (!inside(h.startCol, h.startRow)) return false;
   for (const Placement& p : map.placements)
     if (!inside(p.col, p.row)) return false;
   for (const WaypointRecord& w : map.waypoints)
     if (!inside(w.col, w.row)) return false;
-  return CheckZone(map.mission, map.width, map.height);
+  return CheckZone(map.mission, h.width, h.height);
 }
 
 // Reads the tile set named by a map into `tileSet`; false when the file cannot be read.
 bool LoadTileSet(const char* name, TileSet& tileSet) {
   std::vector<uint8_t> bytes;
   if (!files::IsSafeName(name) || !files::ReadAll(name, bytes)) return false;
+  // A count below 1 is an empty tile set (every tile is without a type); a short file keeps the whole
+  // records it has.
+  TileSetFile file;
   ByteReader in(bytes);
-  int32_t count = 0;
-  if (!in.I32(count) || count < 1) return true;  // an empty tile set: every tile is without a type
-  for (int32_t i = 0; i < count && in.Remaining() >= kTileTypeBytes; ++i) {
-    char spriteName[33];
+  FieldReader io(in);
+  TileSetFields(io, file);
+  for (const TileTypeRecord& r : file.types) {
     TileType t;
-    in.FixedString(spriteName, 32);
-    in.I32(t.frame);
-    in.U32(t.flags);
+    t.frame = r.frame;
+    t.flags = r.flags;
     // A tile picture is a column of 32 x 32 images; a sprite of another shape, or a frame it does not
     // have, leaves the tile without a picture instead of reading past the pixels.
-    Sprite* s = tileSet.cache.Get(std::string(spriteName));
+    Sprite* s = tileSet.cache.Get(std::string(r.sprite));
     if (s && s->width == 32 && t.frame >= 0 &&
         (int64_t(t.frame) + 1) * 32 <= int64_t(s->height) * s->frameCount)
       t.sprite = s;
@@ -218,7 +175,8 @@ bool Level::Load(const char* path) {
   MapFile map;
   if (!ParseMap(bytes, map)) return false;
   auto newTileSet = std::make_unique<TileSet>(game->colours);
-  if (!LoadTileSet(map.tileSet, *newTileSet)) return false;
+  if (!LoadTileSet(map.header.tileSet, *newTileSet)) return false;
+  newTileSet->name = map.header.tileSet;
 
   Clear();
   result = RESULT_RUNNING;
@@ -227,9 +185,9 @@ bool Level::Load(const char* path) {
   size_t n = strnlen(path, sizeof(mapName) - 1);
   std::memcpy(mapName, path, n);
   mapName[n] = 0;
-  grid.assign(map.grid, map.grid + size_t(map.width) * map.height);
-  columns = map.width;
-  rows = map.height;
+  grid = std::move(map.grid);
+  columns = map.header.width;
+  rows = map.header.height;
   pixelWidth = columns * 32;
   pixelHeight = rows * 32;
   game->gameTicks = 0;
@@ -244,7 +202,7 @@ bool Level::Load(const char* path) {
   mission = map.mission;
   player = std::make_unique<Player>();
   player->id = 0;
-  player->position = TileCentre(map.startCol, map.startRow);
+  player->position = TileCentre(map.header.startCol, map.header.startRow);
   player->angle = 180.0f;
   emptyHinted_ = 0;
   if (!loadingQuickSave_) LoadEmptyMagazines();
@@ -527,7 +485,7 @@ void Level::HintEmptyMagazine(const Weapon* weaponBefore, uint32_t cycleBefore, 
                        !(game->cheatFlags & CHEAT_UNLIMITED_AMMO);
   if (!clicked || a.magazines < 1 || (emptyHinted_ & bit)) return;
   emptyHinted_ |= bit;
-  AddMessage("magazin leer - r zum nachladen");
+  AddMessage(Text(TEXT_MAGAZINE_EMPTY));
 }
 
 void Level::Frame(platform::Display* backBuffer) {
@@ -703,18 +661,12 @@ void Level::DumpJson(JsonWriter& w) const {
 bool ReadMissionInfo(const char* path, MissionInfo& info) {
   std::vector<uint8_t> bytes;
   if (!path || !files::ReadAll(path, bytes)) return false;
+  // Only as far as the mission block: what follows it is the map loader's business.
+  MapFile map;
   ByteReader in(bytes);
-  char magic[4];
-  int32_t width = 0, height = 0, version = 0;
-  if (!in.Bytes(magic, 4) || std::memcmp(magic, "GRID", 4) != 0 || !in.I32(width) || !in.I32(height) ||
-      !in.Skip(64 + 8) || !in.I32(version) || !in.Skip(36) || version != 2 || width < 1 || height < 1)
-    return false;
-  uint32_t n = 0;
-  if (!in.Skip(size_t(width) * size_t(height)) || !in.U32(n) || n > in.Remaining() / kPlacementBytes ||
-      !in.Skip(size_t(n) * kPlacementBytes))
-    return false;
-  MissionInfo m;
-  if (!ReadMissionBlock(in, m)) return false;
-  info = m;
+  FieldReader io(in);
+  MapFieldsToMission(io, map);
+  if (!in.Ok() || map.header.version != kMapVersion) return false;
+  info = map.mission;
   return true;
 }

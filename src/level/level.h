@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "entities/game_object.h"
@@ -26,6 +27,7 @@ class AiCreature;
 class Player;
 class PdaMessageBox;
 class Weapon;
+struct QuickSaveHeader;
 
 enum MissionResult : int32_t {
   RESULT_RUNNING = 0,
@@ -42,16 +44,6 @@ enum CheatBits : uint32_t {
   CHEAT_DEBUG_OVERLAY = 16,
 };
 
-struct MissionInfo {
-  int32_t goal = 0;
-  int32_t reward = 0;
-  int32_t zoneLeft = 0;
-  int32_t zoneTop = 0;
-  int32_t zoneRight = 0;
-  int32_t zoneBottom = 0;
-  char briefing[2001] = {};
-};
-
 struct TileType {
   Sprite* sprite = nullptr;  // owned by the tile set's cache
   int32_t frame = 0;
@@ -62,6 +54,7 @@ struct TileSet {
   explicit TileSet(const ColourLayout& colours) : cache(colours) {}
   std::vector<TileType> types;
   SpriteCache cache;
+  std::string name;  // the game name of its file ("gfx\tiles\harbour.til"): the mission's look
 };
 
 struct Waypoint {
@@ -260,9 +253,9 @@ class Level : public Screen {
   void LayRubble(float bombY);
   // The jet picture, the bombs' explosion and the jet's sound of a strike that has started.
   void FetchAirStrikeMedia();
-  // Reads what follows the map name of a quick save into this (scratch) Level, handing back the saved
-  // clock and mission index; false when anything is cut short, unknown or impossible.
-  bool ReadSavedState(ByteReader& in, uint32_t& ticks, int32_t& mission);
+  // Takes the header of a quick save and reads the records that follow it into this (scratch) Level;
+  // false when anything is cut short, unknown or impossible.
+  bool ReadSavedState(const QuickSaveHeader& header, ByteReader& in);
   // Whether every object of the freshly read save stands where the map and its pictures allow.
   bool SavedStateIsPlausible() const;
   // Swaps the whole mission (map, objects, camera, air strike, messages) with `other`; the PDA box, the

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/language.h"
 #include "entities/ai_creature.h"
 #include "entities/player.h"
 #include "frontend/pda_message_box.h"
@@ -34,7 +35,7 @@ int Level::OnKey(int vk) {
   if (messageBox) {
     if (vk == kRestartKey && result == RESULT_PLAYER_DEAD) {
       // The way back to the mission's start; without a start save to go back to, the message stays.
-      if (!RestartMission()) AddMessage("konnte nicht laden");
+      if (!RestartMission()) AddMessage(Text(TEXT_LOAD_FAILED));
       return 1;
     }
     if (messageBox->KeyKeepsOpen(vk) == 0) {
@@ -86,11 +87,11 @@ int Level::OnKey(int vk) {
       CycleWeapon(-1);
       break;
     case VK_F6:
-      AddMessage(QuickSave() ? "spiel gespeichert" : "konnte nicht speichern");
+      AddMessage(Text(QuickSave() ? TEXT_GAME_SAVED : TEXT_SAVE_FAILED));
       break;
     case VK_F7:
       // A load that is refused leaves the mission running as it was, and says so.
-      if (!QuickLoad()) AddMessage("konnte nicht laden");
+      if (!QuickLoad()) AddMessage(Text(TEXT_LOAD_FAILED));
       break;
     default:
       break;
@@ -111,7 +112,7 @@ void Level::RunConsole() {
       if (player) {
         player->equipment.owned[SLOT_PHASER] = 1;
         player->CreateWeapon(SLOT_PHASER);
-        AddMessage("sie haben jetzt zorbek's phaser! (taste 8)");
+        AddMessage(Text(TEXT_PHASER_GIVEN));
       }
     } else {
       CreatureProbe();

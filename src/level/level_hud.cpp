@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/game_globals.h"
+#include "app/language.h"
 #include "entities/player.h"
 #include "gfx/colour.h"
 #include "gfx/font.h"
@@ -65,9 +66,7 @@ void Level::DrawStrikeGauge(uint16_t* pixels, int pitch) {
       PutPixel(pixels, kGaugeFirstColumn + second * kFramesPerSecond - 1, y, PackColour(c, 96, 240, 112),
                pitch);
   if (Font* font = game->tinyFont.get()) {
-    const char* label = called   ? "LUFTSCHLAG ANGEFORDERT"
-                        : onZone ? "ZIEL MARKIERT - STILL HALTEN"
-                                 : "KEIN ZIEL";
+    const char* label = Text(called ? TEXT_STRIKE_CALLED : onZone ? TEXT_TARGET_MARKED : TEXT_NO_TARGET);
     font->DrawText(pixels, label, kGaugeRight + 8, kGaugeTop + 2, kScreenWidth - 1, kScreenHeight - 1, pitch,
                    kScreenHeight);
   }
@@ -90,5 +89,5 @@ void Level::NoteUnfittedSilencer() {
   const CampaignRecord& e = player->equipment;
   // Only the pistol takes the silencer; without one the reminder would name a key that does nothing.
   if (e.owned[SLOT_PISTOL] && (e.accessoryBits & ACCESSORY_SILENCER) && !(player->flags & SILENCER_FITTED))
-    AddMessage("X: SCHALLD\xC4MPFER AUFSETZEN");
+    AddMessage(Text(TEXT_SILENCER_HINT));
 }

@@ -2,7 +2,7 @@
 // afresh, and then holds what changed since the start: the clock, the camera, the air strike and every
 // object's record.
 #include <cmath>
-#include <cstring>
+#include <utility>
 
 #include "entities/ai_creature.h"
 #include "entities/kinds.h"
@@ -49,15 +49,46 @@ void AirStrikeFields(Io& io, Strike& s) {
   }
 }
 
-void WriteAirStrike(ByteWriter& out, const AirStrike& s) {
-  FieldWriter io(out);
-  AirStrikeFields(io, s);
+// The saved part of the air strike, from its state on; the jet, its sound and the explosion stay.
+void CopyStrikeState(const AirStrike& from, AirStrike& to) {
+  to.state = from.state;
+  to.lastAimPoint = from.lastAimPoint;
+  to.stillFrames = from.stillFrames;
+  to.jetPosition = from.jetPosition;
+  to.jetVelocity = from.jetVelocity;
+  to.jetFrames = from.jetFrames;
+  for (int i = 0; i < 10; ++i) to.bombs[i] = from.bombs[i];
 }
 
-bool ReadAirStrike(ByteReader& in, AirStrike& s) {
-  FieldReader io(in);
-  AirStrikeFields(io, s);
-  return in.Ok();
+}  // namespace
+
+// The head of a quick save: the mission's map, the clock, the camera and the air strike, and how many
+// creature and projectile records follow the player's.
+struct QuickSaveHeader {
+  char map[65] = {};
+  uint32_t ticks = 0;
+  int32_t mission = 0;
+  Vec2 camera;
+  int32_t freeCamera = 0;
+  AirStrike strike;
+  uint32_t creatures = 0;
+  uint32_t projectiles = 0;
+};
+
+namespace {
+
+template <class Io, class H>
+void QuickSaveHeaderFields(Io& io, H& h) {
+  io.Magic("QSAV");
+  io.TerminatedText(h.map, 64);
+  io.U32(h.ticks);
+  io.I32(h.mission);
+  io.F32(h.camera.x);
+  io.F32(h.camera.y);
+  io.I32(h.freeCamera);
+  AirStrikeFields(io, h.strike);
+  io.U32(h.creatures);
+  io.U32(h.projectiles);
 }
 
 }  // namespace
@@ -69,19 +100,17 @@ bool Level::QuickSave() {
 
 std::vector<uint8_t> Level::QuickSaveBytes() const {
   ByteWriter records;
-  uint32_t creatureCount = 0, projectileCount = 0;
-  SaveObjectRecords(records, creatureCount, projectileCount);
+  QuickSaveHeader h;
+  SaveObjectRecords(records, h.creatures, h.projectiles);
+  SetText(h.map, mapName);
+  h.ticks = game->gameTicks;
+  h.mission = game->currentMission;
+  h.camera = camera;
+  h.freeCamera = freeCamera;
+  CopyStrikeState(airStrike, h.strike);
   ByteWriter out;
-  out.Bytes("QSAV", 4);
-  out.FixedString(mapName, 64);
-  out.U32(game->gameTicks);
-  out.I32(game->currentMission);
-  out.F32(camera.x);
-  out.F32(camera.y);
-  out.I32(freeCamera);
-  WriteAirStrike(out, airStrike);
-  out.U32(creatureCount);
-  out.U32(projectileCount);
+  FieldWriter io(out);
+  QuickSaveHeaderFields(io, std::as_const(h));
   out.Bytes(records.data.data(), records.data.size());
   return out.data;
 }
@@ -105,9 +134,11 @@ bool Level::QuickLoadFile(const char* name) {
 
 bool Level::QuickLoadFromBytes(const std::vector<uint8_t>& bytes) {
   ByteReader in(bytes);
-  char magic[4];
-  char map[65];
-  if (!in.Bytes(magic, 4) || std::memcmp(magic, "QSAV", 4) != 0 || !in.FixedString(map, 64)) return false;
+  FieldReader io(in);
+  QuickSaveHeader header;
+  QuickSaveHeaderFields(io, header);
+  if (!in.Ok()) return false;
+  const char* map = header.map;
   if (!files::IsSafeName(map) || !files::Exists(map)) return false;
 
   // The save is rebuilt in a Level of its own, which stands in as the running one meanwhile (the
@@ -122,10 +153,7 @@ bool Level::QuickLoadFromBytes(const std::vector<uint8_t>& bytes) {
   std::unique_ptr<Level> running = std::move(game->level);
   game->level = std::move(scratch);
   Level& fresh = *game->level;
-  uint32_t ticks = 0;
-  int32_t missionIndex = 0;
-  const bool ok =
-      fresh.Load(map) && fresh.ReadSavedState(in, ticks, missionIndex) && fresh.SavedStateIsPlausible();
+  const bool ok = fresh.Load(map) && fresh.ReadSavedState(header, in) && fresh.SavedStateIsPlausible();
   scratch = std::move(game->level);
   game->level = std::move(running);
   if (!ok) {
@@ -140,40 +168,22 @@ bool Level::QuickLoadFromBytes(const std::vector<uint8_t>& bytes) {
   // The old mission leaves with the scratch Level; a jet of its strike must not go on roaring.
   if (scratch->airStrike.jetSound) scratch->airStrike.jetSound->Stop();
   scratch.reset();
-  game->gameTicks = ticks;
-  game->currentMission = missionIndex;
+  game->gameTicks = header.ticks;
+  game->currentMission = header.mission;
   if (airStrike.state == STRIKE_JET_FLYING || airStrike.state == STRIKE_JET_GONE) FetchAirStrikeMedia();
   if (airStrike.state == STRIKE_JET_FLYING && airStrike.jetSound) airStrike.jetSound->Play(1);
   return true;
 }
 
-bool Level::ReadSavedState(ByteReader& in, uint32_t& ticks, int32_t& missionIndex) {
-  uint32_t creatureCount = 0, projectileCount = 0;
-  int32_t freeCam = 0;
-  float cx = 0.0f, cy = 0.0f;
-  AirStrike strike;
-  in.U32(ticks);
-  in.I32(missionIndex);
-  in.F32(cx);
-  in.F32(cy);
-  in.I32(freeCam);
-  ReadAirStrike(in, strike);
-  in.U32(creatureCount);
-  in.U32(projectileCount);
-  if (!in.Ok() || !Finite(cx) || !Finite(cy) || (freeCam != 0 && freeCam != 1)) return false;
-  if (missionIndex < 0 || missionIndex >= 30) return false;
+bool Level::ReadSavedState(const QuickSaveHeader& h, ByteReader& in) {
+  if (!Finite(h.camera.x) || !Finite(h.camera.y) || (h.freeCamera != 0 && h.freeCamera != 1)) return false;
+  if (h.mission < 0 || h.mission >= 30) return false;
   // Every record takes at least a few bytes: counts beyond what is left are a broken file.
-  if (creatureCount > in.Remaining() / 4 || projectileCount > in.Remaining() / 4) return false;
-  camera = Vec2(cx, cy);
-  freeCamera = freeCam;
-  airStrike.state = strike.state;
-  airStrike.lastAimPoint = strike.lastAimPoint;
-  airStrike.stillFrames = strike.stillFrames;
-  airStrike.jetPosition = strike.jetPosition;
-  airStrike.jetVelocity = strike.jetVelocity;
-  airStrike.jetFrames = strike.jetFrames;
-  for (int i = 0; i < 10; ++i) airStrike.bombs[i] = strike.bombs[i];
-  if (!LoadObjectRecords(in, creatureCount, projectileCount)) return false;
+  if (h.creatures > in.Remaining() / 4 || h.projectiles > in.Remaining() / 4) return false;
+  camera = h.camera;
+  freeCamera = h.freeCamera;
+  CopyStrikeState(h.strike, airStrike);
+  if (!LoadObjectRecords(in, h.creatures, h.projectiles)) return false;
   // Whatever follows the last record is not part of a quick save.
   if (!in.AtEnd()) return false;
   cameraWhole = TilePos(RoundToInt(camera.x), RoundToInt(camera.y));

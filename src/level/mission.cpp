@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/game_globals.h"
+#include "app/language.h"
 #include "entities/ai_creature.h"
 #include "entities/player.h"
 #include "frontend/pda_message_box.h"
@@ -11,26 +12,6 @@
 #include "platform/files.h"
 #include "sound/sound.h"
 #include "weapons/firearms.h"
-
-namespace {
-const char kPlayerDead[] = "sie sind tot. schade.";
-const char kAllDead[] = "alle gegner sind ausgeschaltet - sie haben es geschafft!";
-const char kTargetDead[] = "ihr ziel ist tot - sie haben es geschafft!";
-const char kHostageDead[] = "die geisel ist tot. alles ist vorbei.";
-const char kHostageSaved[] = "sie haben die geisel gerettet!";
-const char kStrikeDone[] =
-    "gl\xFC"
-    "ckwunsch, das ziel wurde zerst\xF6rt. der einsatz ist damit erfolgreich abgeschlossen.";
-
-std::string DeathMessage() {
-  // What the keys do now, as far as there is something to go back to.
-  std::string text = kPlayerDead;
-  text += "\n\nenter: hauptmen\xFC";
-  if (files::Exists(kMissionStartSaveName)) text += "\nn: mission neu beginnen";
-  if (files::Exists(kQuickSaveName)) text += "\nf7: quicksave laden";
-  return text;
-}
-}  // namespace
 
 void Level::EndMission(const char* text, int32_t newResult) {
   messageBox.reset();
@@ -59,29 +40,32 @@ void Level::FindTarget() {
 
 int32_t Level::CheckGoal() {
   if (!player || !player->Alive()) {
-    EndMission(DeathMessage().c_str(), RESULT_PLAYER_DEAD);
+    // What the keys do now, as far as there is something to go back to.
+    const std::string text =
+        DeathMessage(Text, files::Exists(kMissionStartSaveName), files::Exists(kQuickSaveName));
+    EndMission(text.c_str(), RESULT_PLAYER_DEAD);
     return 1;
   }
   switch (mission.goal) {
     case GOAL_ELIMINATE_ALL:
       for (auto& c : creatures)
         if (c->Alive()) return 0;
-      EndMission(kAllDead, RESULT_ACCOMPLISHED);
+      EndMission(Text(TEXT_ALL_DEAD), RESULT_ACCOMPLISHED);
       return 1;
     case GOAL_KILL_TARGET:
       if (target && !target->Alive()) {
-        EndMission(kTargetDead, RESULT_ACCOMPLISHED);
+        EndMission(Text(TEXT_TARGET_DEAD), RESULT_ACCOMPLISHED);
         return 1;
       }
       return 0;
     case GOAL_RESCUE_HOSTAGE:
       if (!target) return 0;
       if (!target->Alive()) {
-        EndMission(kHostageDead, RESULT_FAILED);
+        EndMission(Text(TEXT_HOSTAGE_DEAD), RESULT_FAILED);
         return 1;
       }
       if (PointInZone(target->position)) {
-        EndMission(kHostageSaved, RESULT_ACCOMPLISHED);
+        EndMission(Text(TEXT_HOSTAGE_SAVED), RESULT_ACCOMPLISHED);
         return 1;
       }
       return 0;
@@ -174,5 +158,5 @@ void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
     }
   }
   if (result == RESULT_RUNNING && player && player->Alive() && s.state == STRIKE_JET_GONE && !anyActive)
-    EndMission(kStrikeDone, RESULT_ACCOMPLISHED);
+    EndMission(Text(TEXT_STRIKE_DONE), RESULT_ACCOMPLISHED);
 }

@@ -14,6 +14,7 @@ namespace {
 std::string dataDir;
 std::string userDir;
 std::map<std::string, std::vector<uint8_t>> memoryFiles;
+WriteWatch writeWatch;
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -108,15 +109,38 @@ bool PrepareUserDir(std::string& why) {
   return false;
 }
 
+namespace {
+
+// The names Windows keeps for its devices, in any folder and with any extension ("nul.map" is the null
+// device too): a game name must never open one.
+bool IsDeviceName(std::string_view part) {
+  std::string_view base = part.substr(0, part.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+    if (EqualNoCase(base, device)) return true;
+  if (base.size() < 4 || !(EqualNoCase(base.substr(0, 3), "COM") || EqualNoCase(base.substr(0, 3), "LPT")))
+    return false;
+  const std::string_view number = base.substr(3);
+  // COM0 to COM9, and the superscript digits 1, 2 and 3 (in UTF-8) that Windows reads as digits here.
+  return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xC2\xB9" ||
+         number == "\xC2\xB2" || number == "\xC2\xB3";
+}
+
+}  // namespace
+
 bool IsSafeName(std::string_view name) {
   if (name.empty()) return false;
-  if (name[0] == '\\' || name[0] == '/') return false;
+  if (name[0] == '\\' || name[0] == '/') return false;         // the root, \\server and \\?\ paths
   if (name.find(':') != std::string_view::npos) return false;  // drive letters and streams
   size_t start = 0;
   while (start <= name.size()) {
     size_t end = name.find_first_of("\\/", start);
     if (end == std::string_view::npos) end = name.size();
-    if (name.substr(start, end - start) == "..") return false;
+    const std::string_view part = name.substr(start, end - start);
+    if (part == ".." || IsDeviceName(part)) return false;
+    // Windows drops dots and blanks at the end of a name, so "..." or ".. " would climb like "..", and
+    // "x.map." would open "x.map": such names are refused everywhere.
+    if (part != "." && !part.empty() && (part.back() == '.' || part.back() == ' ')) return false;
     start = end + 1;
   }
   return true;
@@ -126,6 +150,9 @@ bool IsUserFile(std::string_view name) {
   std::vector<std::string> parts = Components(name);
   if (parts.empty()) return false;
   if (parts.size() >= 2 && EqualNoCase(parts[0], "save")) return true;
+  if (parts.size() == 1 && EqualNoCase(parts[0], "controls.cfg")) return true;
+  // the player's sound settings
+  if (parts.size() == 1 && EqualNoCase(parts[0], "sound.cfg")) return true;
   return parts.size() == 2 && EqualNoCase(parts[0], "menu") && EqualNoCase(parts[1], "options.dat");
 }
 
@@ -182,6 +209,14 @@ bool WriteAtomic(std::string_view name, const uint8_t* data, size_t size) {
   if (!WriteFileAt(target, data, size)) return false;
   memoryFiles.erase(MemoryKey(name));
   return true;
+}
+
+void SetWriteWatch(const WriteWatch& watch) {
+  writeWatch = watch;
+}
+
+const WriteWatch& CurrentWriteWatch() {
+  return writeWatch;
 }
 
 void PutMemoryFile(std::string_view name, std::vector<uint8_t> bytes) {

@@ -17,9 +17,10 @@ namespace files {
 // The folder with the content pack; "" means the working directory.
 void SetDataDir(const std::string& dir);
 const std::string& DataDir();
-// The folder for what the game writes: the saved games ("save\...") and the options word
-// ("menu\options.dat"). Kept apart from the pack so that remaking the pack never touches a save. With
-// no user folder ("") those files are neither read nor written: the game runs without them.
+// The folder for what the game writes: the saved games ("save\..."), the options word
+// ("menu\options.dat") and the player's controls ("controls.cfg"). Kept apart from the pack so that remaking
+// the pack never touches a save. With no user folder ("") those files are neither read nor written: the game
+// runs without them.
 void SetUserDir(const std::string& dir);
 const std::string& UserDir();
 // $XDG_DATA_HOME/quarzel, else $HOME/.local/share/quarzel, else "" (on Windows %APPDATA%\Quarzel).
@@ -28,8 +29,10 @@ std::string DefaultUserDir();
 // player in `why`, when it cannot be made; true when there is no user folder at all.
 bool PrepareUserDir(std::string& why);
 
-// A name is refused when it is empty, absolute (leading slash or backslash, a drive letter) or has a
-// ".." component.
+// A name is refused when it is empty, absolute (leading slash or backslash, a drive letter, \\?\), names a
+// stream (a:b), or has a ".." component, a component that ends in a dot or a blank, or one that Windows
+// keeps for a device (CON, NUL, COM1, LPT1, ... with any extension). The same names are refused on every
+// system, so a pack made on one works on the others.
 bool IsSafeName(std::string_view gameName);
 // True for the names that live in the user directory.
 bool IsUserFile(std::string_view gameName);
@@ -55,6 +58,18 @@ bool WriteFileAt(const std::string& path, const uint8_t* data, size_t size);
 inline bool WriteAtomic(std::string_view gameName, const std::vector<uint8_t>& bytes) {
   return WriteAtomic(gameName, bytes.data(), bytes.size());
 }
+
+// For a backend that keeps the files somewhere besides the disk as well (the browser copies the user
+// folder into its own storage): `mayWrite` is asked before a file of `size` bytes is written at a real
+// path, and a false refuses the write, which then fails as on a full disk with the old file untouched;
+// `written` hears of every file written whole. Either may be null. WriteAtomic and WriteFileAt ask it on
+// the POSIX side, where the browser's files are; a Windows game has no use for it.
+struct WriteWatch {
+  bool (*mayWrite)(const std::string& path, size_t size) = nullptr;
+  void (*written)(const std::string& path) = nullptr;
+};
+void SetWriteWatch(const WriteWatch& watch);
+const WriteWatch& CurrentWriteWatch();
 
 // Files held in memory, found before anything on disk (tests build their fixtures this way).
 void PutMemoryFile(std::string_view gameName, std::vector<uint8_t> bytes);

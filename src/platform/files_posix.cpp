@@ -109,6 +109,8 @@ bool ReadFileAt(const std::string& path, std::vector<uint8_t>& out, size_t maxBy
 }
 
 bool WriteFileAt(const std::string& target, const uint8_t* data, size_t size) {
+  const WriteWatch& watch = CurrentWriteWatch();
+  if (watch.mayWrite && !watch.mayWrite(target, size)) return false;
   const std::string temp = target + ".tmp";
   const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
@@ -137,6 +139,7 @@ bool WriteFileAt(const std::string& target, const uint8_t* data, size_t size) {
   SyncFolder(slash == std::string::npos ? std::string(".")
              : slash == 0               ? std::string("/")
                                         : target.substr(0, slash));
+  if (watch.written) watch.written(target);
   return true;
 }
 

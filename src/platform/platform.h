@@ -3,6 +3,7 @@
 // everything behind these classes is a backend (SDL2 for the real game, headless for tests and scripts).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -49,9 +50,27 @@ class SoundBuffer {
   virtual void SetPosition(uint32_t byteOffset) = 0;
 };
 
+// A voice whose samples are made while it plays: the music. The device pulls interleaved 16-bit stereo
+// frames at the rate it was given whenever its mixing needs more, which may be on the device's own thread
+// (the SDL backend's audio callback), so Read must guard whatever the game thread changes.
+class SoundStream {
+ public:
+  virtual ~SoundStream() = default;
+  // Writes up to `frames` frames into `stereo` and returns how many it wrote; the device takes any
+  // frames short of `frames` as silence (a stream that has nothing to play returns 0).
+  virtual size_t Read(int16_t* stereo, size_t frames) = 0;
+};
+
 class SoundDevice {
  public:
   virtual ~SoundDevice() = default;
+  // Plays `stream`, whose frames are made at `rate` frames a second, beside the buffers until another
+  // stream or null replaces it. The device keeps the stream alive while it may still read from it.
+  virtual void SetStream(std::shared_ptr<SoundStream> stream, uint32_t rate) = 0;
+  // Scales every buffer by `effects` and the stream by `music` (linear gains, 0 silent, 1 as recorded)
+  // from the next sample mixed on, also for sounds that are playing. The device limits the sum softly
+  // instead of clipping it.
+  virtual void SetVolumes(float effects, float music) = 0;
   // A buffer of `bytes` bytes whose format is the wave format record `format` (the data of a WAVE file's
   // "fmt " chunk: format tag, channels, samples per second, bytes per second, block align, bits per
   // sample). Null when the format cannot be played or the size is zero.
@@ -71,7 +90,9 @@ class SoundDevice {
 //   Characters the code page lacks are not delivered. A field where the player types a name should take
 //   its characters from Text events and use KeyDown only for Enter, Backspace and Escape; everything
 //   else ignores Text.
-// - Gamepads reach the game only as KeyDown / KeyUp of the keys a keyboard player would press.
+// - Gamepads reach the game as KeyDown / KeyUp of the keys a keyboard player would press, marked as the
+//   controller's (`controller`): those keys are already the ones the player chose for the controller's
+//   buttons, so the game's own choice of keyboard keys leaves them alone.
 enum class EventType {
   KeyDown,      // key: the virtual-key code; auto-repeat delivers further KeyDowns
   KeyUp,        // key: the virtual-key code
@@ -82,9 +103,16 @@ enum class EventType {
   MouseMove,    // x, y: the pointer in pixels of the 640 x 480 picture (outside it near the borders)
   MouseButton,  // key: MOUSE_LEFT or MOUSE_RIGHT; pressed: down (true) or up (false); x, y: where
   MouseWheel,   // wheel: steps turned, positive away from the user
+  PadButton,    // key: a controller button (platform/gamepad.h) went down; after the keys it presses
 };
 
 enum MouseButtonCode : int { MOUSE_LEFT = 1, MOUSE_RIGHT = 2 };
+
+// What the buttons of a game controller press: a key for each button of the standard layout
+// (platform/gamepad.h numbers them, the two triggers pushed among them), 0 for nothing. The game hands a
+// backend the keys the player chose for a mission, and the standard ones elsewhere.
+constexpr int kControllerButtons = 23;
+using ControllerKeys = std::array<int, kControllerButtons>;
 
 struct Event {
   EventType type = EventType::KeyDown;
@@ -95,6 +123,7 @@ struct Event {
   int y = 0;
   bool pressed = false;
   int wheel = 0;
+  bool controller = false;  // KeyDown / KeyUp: pressed by a game controller, not the keyboard
 };
 
 class Host {
@@ -120,6 +149,9 @@ class Host {
   // Whether the Alt key is held right now, asked when the window is activated.
   virtual bool AltDown() = 0;
   virtual void ShowCursor(bool show) = 0;
+  // The keys the controllers' buttons press from now on; a button held now lets go of its old key and
+  // presses its new one. A backend without controllers has nothing to do.
+  virtual void SetControllerKeys(const ControllerKeys& keys) { (void)keys; }
 };
 
 // Builds the platform services in the order the game's start-up asks for them: the main window (with its

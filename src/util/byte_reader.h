@@ -40,6 +40,8 @@ class ByteReader {
     pos_ = position;
     return true;
   }
+  // Fails the reader from outside: the bytes were there, but they hold what no file of this kind holds.
+  void Refuse() { failed_ = true; }
   bool U8(uint8_t& v) { return Bytes(&v, 1); }
   bool U16(uint16_t& v) {
     const uint8_t* p = Take(2);

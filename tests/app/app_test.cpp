@@ -300,7 +300,8 @@ TEST_F(AppTest, AMissingContentPackIsReportedByTheFileAndWhereItWasLookedFor) {
   // With no folder given, the working folder is where it looks.
   files::SetDataDir("");
   report = app::MissingContentReport();
-  EXPECT_NE(report.find(std::filesystem::current_path().string() + "/menu/smallfont.spr"), std::string::npos)
+  EXPECT_NE(report.find(std::filesystem::current_path().generic_string() + "/menu/smallfont.spr"),
+            std::string::npos)
       << report;
 }
 

@@ -33,7 +33,9 @@ TEST(DataSearch, TakesTheFirstFolderThatHoldsAPack) {
   std::filesystem::create_directories(dir.File("xdg1/quarzel/save"));
   makePack("xdg2/quarzel");
   const std::string xdg = dir.File("xdg1") + ":" + dir.File("xdg2");
+#ifndef _WIN32  // the desktop's list names folders from the root, which no Windows path does
   EXPECT_EQ(app::FindDataDir(program, "", xdg.c_str()), dir.File("xdg2/quarzel"));
+#endif
   makePack("built");
   EXPECT_EQ(app::FindDataDir(program, dir.File("built"), xdg.c_str()), dir.File("built"));
   makePack("prefix/share/quarzel");

@@ -20,7 +20,7 @@ using demo::Input;
 Input NthInput(size_t n) {
   Input in;
   const int32_t v = int32_t(n % 251);
-  switch (n % 8) {
+  switch (n % 9) {
     case 0:
       in.kind = Input::KEY_DOWN;
       in.key = 0x100 + v;
@@ -51,7 +51,11 @@ Input NthInput(size_t n) {
       break;
     case 6:
       in.kind = Input::ALT_STATE;
-      in.key = int32_t(n / 8 % 2);
+      in.key = int32_t(n / 9 % 2);
+      break;
+    case 7:
+      in.kind = Input::PAD_BUTTON;
+      in.key = v;
       break;
     default:
       in.kind = Input::IDLE_WORK;

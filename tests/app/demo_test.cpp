@@ -3,9 +3,11 @@
 // screenshot key.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #include <algorithm>
 
 #include <filesystem>
@@ -186,6 +188,7 @@ TEST_F(DemoTest, DemosThatCannotBePlayedAreRefusedWithAReason) {
   EXPECT_EQ(unfinished->frames.size(), whole->frames.size());
 }
 
+#ifndef _WIN32  // kills the Linux game binary with fork and kill
 TEST_F(DemoTest, AGameKilledWhileRecordingLeavesADemoOfTheFramesSoFar) {
   const std::string path = dir.File("killed.dem"), script = dir.File("long.txt");
   std::ofstream(script) << "press SPACE\npress ENTER\nwait 100000000\n";
@@ -208,6 +211,7 @@ TEST_F(DemoTest, AGameKilledWhileRecordingLeavesADemoOfTheFramesSoFar) {
   EXPECT_FALSE(d->finished);
   EXPECT_GT(d->frames.size(), 100u);
 }
+#endif
 
 TEST_F(DemoTest, TheTitleLeftAloneShowsADemoUntilAKeyIsPressed) {
   // A demo of the first mission, as the pack keeps them: demos\<map>.dem.

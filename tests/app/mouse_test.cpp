@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "app/app.h"
 #include "app/script_runner.h"
@@ -168,9 +169,9 @@ TEST_F(MouseTest, TheAgentTurnsTowardThePointerNoFasterThanTheKeysTurnIt) {
   for (int degrees = 0; degrees < 360; degrees += 25) {
     const Vec2 at = P().position;
     const int sx = RoundToInt(at.x) - game->level->cameraWhole.x +
-                   RoundToInt(float(std::sin(degrees * M_PI / 180) * 150));
+                   RoundToInt(float(std::sin(degrees * std::numbers::pi / 180) * 150));
     const int sy = RoundToInt(at.y) - game->level->cameraWhole.y -
-                   RoundToInt(float(std::cos(degrees * M_PI / 180) * 150));
+                   RoundToInt(float(std::cos(degrees * std::numbers::pi / 180) * 150));
     MouseTo(sx, sy);
     for (int frame = 0; frame < 25; ++frame) {
       const float before = P().angle;

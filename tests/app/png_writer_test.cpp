@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <vector>
 
@@ -7,19 +6,23 @@
 #include "fixtures/fixtures.h"
 #include "platform/files.h"
 
+// A PNG reader for the check, from the same single-header collection (it builds on every system the
+// tests run on): its decoder shares no code with the writer.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb_image.h>
+
 namespace {
 
-// The picture of a PNG file as 8-bit RGB, read by libpng.
+// The picture of a PNG file as 8-bit RGB.
 std::vector<uint8_t> DecodeRgb(const std::vector<uint8_t>& file, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
+  int channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(file.data(), int(file.size()), &width, &height, &channels, 3);
   std::vector<uint8_t> rgb;
-  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return rgb;
-  image.format = PNG_FORMAT_RGB;
-  rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
-  width = int(image.width);
-  height = int(image.height);
+  if (pixels) rgb.assign(pixels, pixels + size_t(width) * height * 3);
+  stbi_image_free(pixels);
   return rgb;
 }
 

@@ -3,7 +3,8 @@
 // screen, a new game's world map, the world-map menu and the save screen, the shop, a mission with
 // shots, quick save and load and the console, the in-game menu and the quit question. The game either
 // reports that very file by name and ends with a failing code, or plays the tour through without it;
-// it never crashes, never trips a sanitizer and never hangs.
+// it never crashes, never trips a sanitizer and never hangs. The files of the English (its catalogue, and
+// the twins under english\) are toured in English.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -37,14 +38,21 @@ std::vector<std::string> PackFiles() {
 constexpr char kTour[] = R"(wait 10
 press SPACE
 wait 5
-# Options: sound off and on again, back.
+# Options: the sound menu, sound off and on again, the effects down and up, back twice.
 press DOWN
 press DOWN
 press ENTER
 wait 3
 press ENTER
+wait 3
 press ENTER
+press ENTER
+press DOWN
+press LEFT
+press RIGHT
 wait 2
+press ESC
+wait 3
 press ESC
 wait 3
 # The credits for a while.
@@ -176,12 +184,12 @@ class BrokenPackTest : public ::testing::TestWithParam<std::string> {
       }
     }
   }
-  Outcome Play() {
+  Outcome Play(bool english) {
     std::ofstream(dir.File("tour.txt")) << kTour;
-    const std::string command = std::string("timeout --kill-after=10 300 '") + QUARZEL_GAME_BINARY +
-                                "' --headless --script '" + dir.File("tour.txt") + "' --data '" +
-                                dir.File("pack") + "' --user-dir '" + dir.File("user") + "' >/dev/null 2>'" +
-                                dir.File("said.txt") + "'";
+    const std::string command =
+        std::string("timeout --kill-after=10 300 '") + QUARZEL_GAME_BINARY + "' --headless --script '" +
+        dir.File("tour.txt") + (english ? "' --language english" : "'") + " --data '" + dir.File("pack") +
+        "' --user-dir '" + dir.File("user") + "' >/dev/null 2>'" + dir.File("said.txt") + "'";
     Outcome o;
     o.status = std::system(command.c_str());
     std::ifstream said(dir.File("said.txt"));
@@ -200,20 +208,23 @@ void ExpectNoHarm(const Outcome& o) {
   EXPECT_NE(WEXITSTATUS(o.status), 124) << "hung, and was stopped after five minutes";
 }
 
-TEST(IntactPack, TheTourPlaysThrough) {
+TEST(IntactPack, TheTourPlaysThroughInBothLanguages) {
   if (PackFiles().empty()) GTEST_SKIP() << "no content pack at " << QUARZEL_DATA_DIR;
-  fixtures::TempDir dir;
-  const std::string command = std::string("'") + QUARZEL_GAME_BINARY +
-                              "' --headless --script /dev/stdin --data '" + QUARZEL_DATA_DIR +
-                              "' --user-dir '" + dir.File("user") + "' >/dev/null 2>&1 <<'END'\n";
-  std::string lines = kTour;
-  // Where the tour ends: back in the main menu, with the slot it saved and the quick save of the mission.
-  lines += "expect-mode 1\nEND\n";
-  const int status = std::system((command + lines).c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_TRUE(fs::exists(dir.File("user/save/save01.sav")));
-  EXPECT_TRUE(fs::exists(dir.File("user/save/quick.sav")));
+  for (const char* language : {"deutsch", "english"}) {
+    SCOPED_TRACE(language);
+    fixtures::TempDir dir;
+    const std::string command =
+        std::string("'") + QUARZEL_GAME_BINARY + "' --headless --script /dev/stdin --language " + language +
+        " --data '" + QUARZEL_DATA_DIR + "' --user-dir '" + dir.File("user") + "' >/dev/null 2>&1 <<'END'\n";
+    std::string lines = kTour;
+    // Where the tour ends: back in the main menu, with the slot it saved and the quick save of the mission.
+    lines += "expect-mode 1\nEND\n";
+    const int status = std::system((command + lines).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::exists(dir.File("user/save/save01.sav")));
+    EXPECT_TRUE(fs::exists(dir.File("user/save/quick.sav")));
+  }
 }
 
 TEST_P(BrokenPackTest, IsReportedByNameOrPlayedWithout) {
@@ -226,6 +237,7 @@ TEST_P(BrokenPackTest, IsReportedByNameOrPlayedWithout) {
   std::mt19937 random(uint32_t(std::hash<std::string>()(name)));
   for (uint8_t& b : garbage) b = uint8_t(random());
   const std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(whole.size() / 2));
+  const bool english = gameName.rfind("english\\", 0) == 0 || gameName == "text\\english.cat";
   struct Variant {
     const char* what;
     const std::vector<uint8_t>* bytes;
@@ -234,7 +246,7 @@ TEST_P(BrokenPackTest, IsReportedByNameOrPlayedWithout) {
        {Variant{"missing", nullptr}, Variant{"cut short", &cut}, Variant{"garbage", &garbage}}) {
     SCOPED_TRACE(std::string(v.what) + " " + gameName);
     MakePack(name, v.bytes);
-    const Outcome o = Play();
+    const Outcome o = Play(english);
     ExpectNoHarm(o);
     if (WIFEXITED(o.status) && WEXITSTATUS(o.status) != 0) {
       EXPECT_NE(o.said.find(gameName), std::string::npos) << "a failing end that does not name the file:\n"

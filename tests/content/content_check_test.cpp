@@ -19,6 +19,7 @@
 #include "entities/kinds.h"
 #include "entities/player.h"
 #include "fixtures/fixtures.h"
+#include "frontend/controls_screen.h"
 #include "frontend/menu_screen.h"
 #include "gfx/font.h"
 #include "gfx/sprite_cache.h"
@@ -68,8 +69,8 @@ TEST_F(ContentCheck, EveryPictureLoadsAndFitsTheLayout) {
   auto logo = LoadSprite("menu\\qzllogo.spr");
   EXPECT_LE(logo->width, 640);
   EXPECT_LE(logo->height, 480);
-  for (const char* name :
-       {"menu\\equipment.spr", "menu\\save_large.spr", "menu\\load_large.spr", "menu\\credits_large.spr"}) {
+  for (const char* name : {"menu\\equipment.spr", "menu\\save_large.spr", "menu\\load_large.spr",
+                           "menu\\credits_large.spr", "menu\\controls_large.spr"}) {
     auto s = LoadSprite(name);
     EXPECT_LE(s->width, 420) << name;
     EXPECT_LE(s->height, 110) << name;
@@ -164,6 +165,15 @@ TEST_F(ContentCheck, FontsHoldEveryCharacterTheTextsUse) {
   EXPECT_LE(small.TextWidth("pistolenmunition (12 schuss)"), 300);
 }
 
+TEST_F(ContentCheck, TheControlsScreensTextsFitTheirColumns) {
+  Font small, tiny;
+  ASSERT_EQ(small.Load("menu\\smallfont.spr", "menu\\smallfont.cnt", game->colours), 1);
+  ASSERT_EQ(tiny.Load("menu\\tinyfont.spr", "menu\\tinyfont.cnt", game->colours), 1);
+  EXPECT_EQ(ControlsTextsThatDoNotFit(small, tiny), std::vector<std::string>());
+  // Twelve rows end above the hint at the foot.
+  EXPECT_LE(ControlsScreen::kTop + ControlsScreen::kVisibleRows * small.LineHeight(), 452);
+}
+
 TEST_F(ContentCheck, EverySoundIsAPlayableWave) {
   platform::headless::HeadlessSoundDevice device;
   SoundSettings settings;
@@ -185,9 +195,9 @@ TEST_F(ContentCheck, EverySoundIsAPlayableWave) {
 }
 
 TEST_F(ContentCheck, EveryMenuScriptNamesPicturesThatLoad) {
-  for (const char* name :
-       {"menu\\mainmenu.mnu", "menu\\ingame.mnu", "menu\\worldmap.mnu", "menu\\options.mnu",
-        "menu\\ingameoptions.mnu", "menu\\worldmapoptions.mnu", "menu\\askquit.mnu", "menu\\newgame.mnu"}) {
+  for (const char* name : {"menu\\mainmenu.mnu", "menu\\ingame.mnu", "menu\\worldmap.mnu",
+                           "menu\\options.mnu", "menu\\ingameoptions.mnu", "menu\\worldmapoptions.mnu",
+                           "menu\\askquit.mnu", "menu\\newgame.mnu", "menu\\sound.mnu"}) {
     MenuScreen m;
     ASSERT_EQ(m.LoadScript(name), 1) << name;
     EXPECT_NE(m.background, nullptr) << name;

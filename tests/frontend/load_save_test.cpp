@@ -3,9 +3,12 @@
 // and Escape back to the menu that opened the screen.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/app.h"
@@ -33,8 +36,7 @@ class LoadSaveTest : public LevelTest {
   }
   void WriteFile(const std::string& rel, const std::vector<uint8_t>& bytes) {
     std::string path = dir.File("user/" + rel);
-    mkdir(dir.File("user").c_str(), 0755);
-    mkdir(dir.File("user/save").c_str(), 0755);
+    std::filesystem::create_directories(dir.File("user/save"));
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
@@ -191,12 +193,17 @@ TEST_F(LoadSaveTest, SavingWritesTheSlotAndReturnsToTheWorldMap) {
 
 TEST_F(LoadSaveTest, ASaveThatCannotBeWrittenSaysSoAndKeepsTheOldOne) {
   ASSERT_TRUE(WriteSaveSlot(1, Record("alt", 100)));
-  // A read-only folder stops everyone but root; a folder where the new file should go stops root too.
+  // A read-only folder stops everyone but root; a folder where the new file should go stops root too
+  // (and stops Windows, where a read-only mark on a folder does not keep files out).
+#ifdef _WIN32
+  std::filesystem::create_directory(dir.File("user/save/save02.sav"));
+#else
   ASSERT_EQ(chmod(dir.File("user/save").c_str(), 0555), 0);
   if (geteuid() == 0) {
     chmod(dir.File("user/save").c_str(), 0755);
     mkdir(dir.File("user/save/save02.sav").c_str(), 0755);
   }
+#endif
   game->gameMode = MODE_LOAD_SAVE;
   LoadSaveScreen s(true);
   s.OnKey(VK_DOWN);  // slot 2
@@ -205,7 +212,9 @@ TEST_F(LoadSaveTest, ASaveThatCannotBeWrittenSaysSoAndKeepsTheOldOne) {
   EXPECT_EQ(s.OnKey(VK_RETURN), 1);
   EXPECT_EQ(s.problem, "konnte nicht speichern");
   EXPECT_EQ(game->gameMode, MODE_LOAD_SAVE);
+#ifndef _WIN32
   chmod(dir.File("user/save").c_str(), 0755);
+#endif
   ASSERT_TRUE(ReadSaveSlot(1));
   EXPECT_STREQ(ReadSaveSlot(1)->name, "alt");
 }

@@ -155,4 +155,39 @@ TEST_F(FontTest, AGlyphLandsOnTheTargetPixelForPixelAtEveryEdge) {
   }
 }
 
+// What Measure reports is what DrawText draws: the lines it starts, whether the text was drawn whole,
+// and a word wider than the box.
+TEST_F(FontTest, MeasureCountsTheLinesDrawTextDraws) {
+  Font f = LoadFont("AB ");
+  struct Case {
+    const char* text;
+    int32_t width, height;
+    int32_t lines;
+    bool complete, overhang;
+  } cases[] = {
+      {"AB AB", 14, 100, 2, true, false},   // one word a line
+      {"AB AB", 20, 100, 1, true, false},   // both on one
+      {"AB AB", 19, 100, 2, true, false},   // a pixel short of both
+      {"AB AB", 11, 100, 2, true, false},   // the blank would reach the edge
+      {"A\nB\nA", 100, 9, 3, true, false},  // a line ending on the bottom is drawn
+      {"A\nB\nA", 100, 8, 2, false, false},
+      {"ABABAB", 10, 100, 1, true, true},  // too wide for any line: drawn past the edge, one line down
+      {"", 10, 3, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TextFit fit = f.Measure(c.text, c.width, c.height);
+    EXPECT_EQ(fit.lines, c.lines);
+    EXPECT_EQ(fit.complete, c.complete);
+    EXPECT_EQ(fit.overhang, c.overhang);
+    EXPECT_EQ(fit.Fits(), c.complete && !c.overhang);
+    // Drawn in the same box, the text lights as many lines as Measure counted.
+    auto dst = Surface();
+    f.DrawText(dst.data(), c.text, 0, 0, c.width, c.height, 640, 480);
+    int32_t lit = 0;
+    for (int32_t line = 0; line < 6; ++line) lit += Row(dst, 1 + 3 * line, 40).find('#') != std::string::npos;
+    EXPECT_EQ(lit, c.lines);
+  }
+}
+
 }  // namespace

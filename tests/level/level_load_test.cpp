@@ -226,14 +226,9 @@ TEST_F(LevelLoadTest, GridBytesBeyondTheTileSetHaveNoFlags) {
 
 TEST_F(LevelLoadTest, TheRubbleListKeepsTheFirstSixteen) {
   fixtures::PutLevelAssets();
-  ByteWriter set;
-  set.I32(20);
-  for (int i = 0; i < 20; ++i) {
-    set.FixedString("gfx\\tiles.spr", 32);
-    set.I32(i % 7);
-    set.U32(i == 0 ? 4 : 11);
-  }
-  files::PutMemoryFile("rubble.til", set.data);
+  TileSetFile set;
+  for (int i = 0; i < 20; ++i) set.types.push_back({"gfx\\tiles.spr", i % 7, i == 0 ? 4u : 11u});
+  files::PutMemoryFile("rubble.til", TileSetFileBytes(set));
   MapSpec m = Room();
   m.tileSet = "rubble.til";
   files::PutMemoryFile("maps\\r.map", fixtures::MapBytes(m));

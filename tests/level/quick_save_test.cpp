@@ -347,7 +347,7 @@ TEST_F(QuickSaveTest, AQuickSaveThatCannotBeWrittenKeepsTheOldOne) {
   ASSERT_TRUE(Load(Compound()));
   std::vector<uint8_t> old = SaveBytes();
   // The new file cannot take the place of the old one: a folder stands where its temporary file goes.
-  ASSERT_EQ(mkdir(dir.File("user/save/quick.sav.tmp").c_str(), 0755), 0);
+  ASSERT_TRUE(files::MakeFolders(dir.File("user/save/quick.sav.tmp")));
   level().player->position += Vec2(32.0f, 0.0f);
   EXPECT_FALSE(level().QuickSave());
   std::vector<uint8_t> now;

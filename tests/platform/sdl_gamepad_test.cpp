@@ -1,10 +1,9 @@
-// Game controllers as keyboard keys: the mapping on its own, fed with what SDL would report, and then
-// the real SDL backend and main loop playing a mission from synthetic controller events.
+// Game controllers as keyboard keys through the real SDL backend and main loop: a mission played from
+// synthetic controller events.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +15,6 @@
 #include "fixtures/level_fixtures.h"
 #include "level/level.h"
 #include "platform/files.h"
-#include "platform/sdl/gamepad.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/virtual_keys.h"
 #include "weapons/weapon.h"
@@ -24,211 +22,18 @@
 namespace platform::sdl {
 namespace {
 
-// The game's side of the key events: the held-key table, and every key-down in order.
-struct Keys {
-  std::map<int, bool> down;
-  std::vector<int> presses;
-  void Apply(const std::vector<Event>& events) {
-    for (const Event& e : events) {
-      ASSERT_TRUE(e.type == EventType::KeyDown || e.type == EventType::KeyUp);
-      if (e.type == EventType::KeyDown) {
-        presses.push_back(e.key);
-        down[e.key] = true;
-      } else {
-        ASSERT_TRUE(down[e.key]) << "key-up of " << e.key << " without a key-down";
-        down[e.key] = false;
-      }
-    }
-  }
-  std::vector<int> Held() const {
-    std::vector<int> held;
-    for (const auto& [key, isDown] : down)
-      if (isDown) held.push_back(key);
-    return held;
-  }
-};
-
-class Pad : public ::testing::Test {
- protected:
-  void Button(int button, bool down, SDL_JoystickID pad = 1) {
-    std::vector<Event> out;
-    mapper.Button(pad, button, down, now, out);
-    keys.Apply(out);
-  }
-  void Axis(int axis, int value, SDL_JoystickID pad = 1) {
-    std::vector<Event> out;
-    mapper.Axis(pad, axis, value, now, out);
-    keys.Apply(out);
-  }
-  std::vector<int> Tap(int button) {
-    keys.presses.clear();
-    Button(button, true);
-    Button(button, false);
-    return keys.presses;
-  }
-
-  GamepadMapper mapper;
-  Keys keys;
-  uint32_t now = 1000;
-};
-
-TEST_F(Pad, ButtonsHoldTheKeysOfTheKeyboard) {
-  struct Case {
-    int button;
-    int key;
-  };
-  const Case cases[] = {
-      {SDL_CONTROLLER_BUTTON_A, VK_RETURN},
-      {SDL_CONTROLLER_BUTTON_B, VK_ESCAPE},
-      {SDL_CONTROLLER_BUTTON_START, VK_ESCAPE},
-      {SDL_CONTROLLER_BUTTON_X, 'R'},
-      {SDL_CONTROLLER_BUTTON_Y, 'X'},
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, VK_UP},
-      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, VK_DOWN},
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, VK_LEFT},
-      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, VK_RIGHT},
-  };
-  for (const Case& c : cases) {
-    Button(c.button, true);
-    EXPECT_EQ(keys.Held(), std::vector<int>{c.key}) << "button " << c.button;
-    Button(c.button, true);  // reported twice: still one press
-    Button(c.button, false);
-    EXPECT_TRUE(keys.Held().empty()) << "button " << c.button;
-  }
-  // Buttons the game has no use for hold nothing.
-  for (int button :
-       {SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_GUIDE, SDL_CONTROLLER_BUTTON_LEFTSTICK}) {
-    Button(button, true);
-    EXPECT_TRUE(keys.Held().empty()) << "button " << button;
-    Button(button, false);
-  }
-  // A release without a press (held while the controller was plugged in) is nothing either.
-  Button(SDL_CONTROLLER_BUTTON_A, false);
-  EXPECT_TRUE(keys.presses.size() == std::size(cases));
-}
-
-TEST_F(Pad, SticksAndTriggersHoldKeysByHowFarTheyArePushed) {
-  // Each step moves one axis to a value; then the keys held must be these.
-  struct Step {
-    int axis;
-    int value;
-    std::vector<int> held;
-  };
-  const int lx = SDL_CONTROLLER_AXIS_LEFTX, ly = SDL_CONTROLLER_AXIS_LEFTY, rx = SDL_CONTROLLER_AXIS_RIGHTX;
-  const int lt = SDL_CONTROLLER_AXIS_TRIGGERLEFT, rt = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
-  const std::vector<Step> steps = {
-      {lx, 5000, {}},                            // resting near the middle
-      {lx, -12000, {VK_SHIFT, VK_LEFT}},         // a gentle push turns slowly
-      {lx, -9000, {VK_SHIFT, VK_LEFT}},          // easing off a little keeps it
-      {lx, -7999, {}},                           // below the release point it lets go
-      {lx, -11999, {}},                          // and needs the full push point again
-      {lx, -32768, {VK_LEFT}},                   // all the way: full speed
-      {lx, -24000, {VK_LEFT}},                   // full until clearly back
-      {lx, -22999, {VK_SHIFT, VK_LEFT}},         //
-      {lx, 32767, {VK_RIGHT}},                   // straight over to the other side
-      {lx, 0, {}},                               //
-      {ly, -20000, {VK_UP}},                     // forward, however far
-      {ly, -32768, {VK_UP}},                     //
-      {lx, 30000, {VK_UP, VK_RIGHT}},            // forward and turning together
-      {ly, 20000, {VK_DOWN, VK_RIGHT}},          //
-      {lx, 0, {VK_DOWN}},                        //
-      {ly, 0, {}},                               //
-      {rx, -20000, {VK_MENU, VK_LEFT}},          // the right stick steps sideways
-      {rx, 20000, {VK_MENU, VK_RIGHT}},          //
-      {rx, 0, {}},                               //
-      {SDL_CONTROLLER_AXIS_RIGHTY, -32768, {}},  // nothing
-      {rt, 20000, {VK_CONTROL}},                 // fire
-      {lt, 32767, {VK_TAB, VK_CONTROL}},         // and run
-      {rt, 9000, {VK_TAB, VK_CONTROL}},          //
-      {rt, 0, {VK_TAB}},                         //
-      {lt, 0, {}},                               //
-  };
-  for (size_t i = 0; i < steps.size(); ++i) {
-    Axis(steps[i].axis, steps[i].value);
-    std::vector<int> want = steps[i].held;
-    std::sort(want.begin(), want.end());
-    EXPECT_EQ(keys.Held(), want) << "step " << i << ": axis " << steps[i].axis << " at " << steps[i].value;
-  }
-}
-
-TEST_F(Pad, AKeyStaysDownWhileAnythingHoldsIt) {
-  Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
-  Axis(SDL_CONTROLLER_AXIS_LEFTY, -30000);
-  Axis(SDL_CONTROLLER_AXIS_LEFTY, -30000, 2);  // a second controller
-  EXPECT_EQ(keys.presses, std::vector<int>{VK_UP});
-  EXPECT_EQ(mapper.Holders(VK_UP), 3);
-  Button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
-  Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
-  EXPECT_EQ(keys.Held(), std::vector<int>{VK_UP});
-  // Unplugging the second controller lets go of what it held.
-  std::vector<Event> out;
-  mapper.Removed(2, out);
-  keys.Apply(out);
-  EXPECT_TRUE(keys.Held().empty());
-  EXPECT_EQ(mapper.Holders(VK_UP), 0);
-
-  // Losing the focus lets go of everything; the controls must be pushed again afterwards.
-  Button(SDL_CONTROLLER_BUTTON_A, true);
-  Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
-  Axis(SDL_CONTROLLER_AXIS_LEFTX, -32767, 3);
-  out.clear();
-  mapper.ReleaseAll(out);
-  keys.Apply(out);
-  EXPECT_TRUE(keys.Held().empty());
-  Button(SDL_CONTROLLER_BUTTON_A, false);  // the release that follows is no key-up
-  Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
-  EXPECT_EQ(keys.Held(), std::vector<int>{VK_CONTROL});
-}
-
-TEST_F(Pad, HeldDirectionsRepeatLikeKeysButNothingElseDoes) {
-  Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
-  Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
-  Button(SDL_CONTROLLER_BUTTON_A, true);
-  keys.presses.clear();
-  auto repeatsAt = [&](uint32_t when) {
-    std::vector<Event> out;
-    mapper.Repeat(when, out);
-    keys.Apply(out);
-    return keys.presses.size();
-  };
-  EXPECT_EQ(repeatsAt(now + GamepadMapper::kRepeatDelayMs - 1), 0u);
-  EXPECT_EQ(repeatsAt(now + GamepadMapper::kRepeatDelayMs), 1u);
-  EXPECT_EQ(repeatsAt(now + GamepadMapper::kRepeatDelayMs + 50), 1u);
-  EXPECT_EQ(repeatsAt(now + GamepadMapper::kRepeatDelayMs + GamepadMapper::kRepeatIntervalMs), 2u);
-  // After a stall of seconds: one repeat, not a burst.
-  EXPECT_EQ(repeatsAt(now + 10000), 3u);
-  EXPECT_EQ(repeatsAt(now + 10000 + GamepadMapper::kRepeatIntervalMs - 1), 3u);
-  EXPECT_EQ(keys.presses, (std::vector<int>{VK_DOWN, VK_DOWN, VK_DOWN}));
-  Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
-  EXPECT_EQ(repeatsAt(now + 20000), 3u);
-
-  // The tick count wraps around without a flood of repeats or a stuck key.
-  now = 0xFFFFFF00u;
-  Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
-  keys.presses.clear();
-  EXPECT_EQ(repeatsAt(0xFFFFFFFFu), 0u);
-  EXPECT_EQ(repeatsAt(now + GamepadMapper::kRepeatDelayMs), 1u);
-}
-
-TEST_F(Pad, ShouldersAskForTheNextAndThePreviousWeapon) {
-  const int next = SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, previous = SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
-  EXPECT_EQ(Tap(next), std::vector<int>{VK_NEXT});
-  EXPECT_EQ(Tap(previous), std::vector<int>{VK_PRIOR});
-  EXPECT_TRUE(keys.Held().empty());
-}
-
 // The SDL backend on its invisible driver, with the game's real start-up and main loop.
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
+    fixtures::SetEnv(name, value);
   }
   ~ScopedEnv() {
     if (old_)
-      setenv(name_, old_->c_str(), 1);
+      fixtures::SetEnv(name_, old_->c_str());
     else
-      unsetenv(name_);
+      fixtures::UnsetEnv(name_);
   }
 
  private:

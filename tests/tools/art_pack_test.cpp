@@ -190,7 +190,7 @@ TEST_F(ArtPackFiles, WritesEveryPictureTheGameOpensByName) {
                          "menu\\mainmenu.mnu",     "menu\\ingame.mnu",        "menu\\worldmap.mnu",
                          "menu\\options.mnu",      "menu\\ingameoptions.mnu", "menu\\worldmapoptions.mnu",
                          "menu\\askquit.mnu",      "gfx\\silencer.spr",       "menu\\askquit.mnu",
-                         "menu\\newgame.mnu",      "gfx\\notice.spr"};
+                         "menu\\newgame.mnu",      "gfx\\notice.spr",         "menu\\i_language.spr"};
   for (const char* n : names) EXPECT_TRUE(Has(n)) << n;
 
   // pictures whose place on screen is fixed by the game
@@ -270,66 +270,107 @@ TEST_F(ArtPackFiles, MenuScriptsNameOnlyPicturesOfThePack) {
     if (e.path().extension() != ".mnu") continue;
     ++scripts;
     const std::string file = e.path().filename().string();
-    std::ifstream in(e.path());
-    std::string line, last;
-    int items = 0;
-    bool background = false, sprite = false, selector = false, canvas = false;
-    int canvasX = 0, canvasY = 0, spacing = 0;
-    int lastInkEnd = -100000;  // the lowest row of ink of the item above
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.find_first_not_of(" \t") != std::string::npos) last = line;
-      std::string up = line;
-      for (char& c : up) c = char(std::toupper(static_cast<unsigned char>(c)));
-      std::istringstream words(up);
-      std::string key, name;
-      if (!(words >> key) || key[0] == ';') continue;
-      EXPECT_LE(line.size(), 255u) << file;
-      if (key == "MENUITEM" || key == "SPRITE" || key == "SELECTOR" || key == "BACKGROUND" ||
-          key == "PARENTMENU") {
-        ASSERT_TRUE(bool(words >> name)) << file << ": " << line;
-        EXPECT_LE(name.size(), 31u) << file << ": " << name;
-        EXPECT_TRUE(Has(name)) << file << " names " << name << ", which the pack does not have";
+    // Each script as it shows in German, and in English with the twins of its pictures where they are.
+    for (const std::string language : {"", "english\\"}) {
+      SCOPED_TRACE(language.empty() ? "deutsch" : "english");
+      auto shown = [&](const std::string& name) { return Has(language + name) ? language + name : name; };
+      std::ifstream in(e.path());
+      std::string line, last;
+      int items = 0;
+      bool background = false, sprite = false, selector = false, canvas = false;
+      int canvasX = 0, canvasY = 0, spacing = 0;
+      int lastInkEnd = -100000;  // the lowest row of ink of the item above
+      while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") != std::string::npos) last = line;
+        std::string up = line;
+        for (char& c : up) c = char(std::toupper(static_cast<unsigned char>(c)));
+        std::istringstream words(up);
+        std::string key, name;
+        if (!(words >> key) || key[0] == ';') continue;
+        EXPECT_LE(line.size(), 255u) << file;
+        if (key == "MENUITEM" || key == "SPRITE" || key == "SELECTOR" || key == "BACKGROUND" ||
+            key == "PARENTMENU") {
+          ASSERT_TRUE(bool(words >> name)) << file << ": " << line;
+          EXPECT_LE(name.size(), 31u) << file << ": " << name;
+          EXPECT_TRUE(Has(name)) << file << " names " << name << ", which the pack does not have";
+        }
+        if (key == "SPRITE" && Has(language + name)) {
+          // A heading of a menu, drawn at (200, 20): it stays on the screen.
+          EXPECT_LE(Read(language + name).width, 420) << file << ": " << language + name;
+        }
+        if (key == "BACKGROUND") background = true;
+        if (key == "SPRITE") sprite = true;
+        if (key == "SELECTOR") selector = true;
+        if (key == "ITEMCANVAS") canvas = bool(words >> canvasX >> canvasY >> spacing);
+        if (key == "MENUITEM") {
+          EXPECT_TRUE(background && sprite && selector && canvas)
+              << file << ": set up the screen before the items";
+          std::string action;
+          int states = 0;
+          ASSERT_TRUE(bool(words >> action >> states)) << file << ": " << line;
+          SprImage pic = Read(shown(name));
+          EXPECT_EQ(pic.frames, states) << file << ": " << shown(name) << " needs one frame per state";
+          bool toggle = action == "ID_SOUND" || action == "ID_AUTOQUICK" || action == "ID_SHADOWS" ||
+                        action == "ID_MOUSE" || action == "ID_MUSIC" || action == "ID_LANGUAGE";
+          const bool volume = action == "ID_EFFECTS" || action == "ID_MUSICVOLUME";  // steps 0..10
+          EXPECT_EQ(states, toggle                      ? 2
+                            : action == "ID_DIFFICULTY" ? 3
+                            : volume                    ? 11
+                                                        : 1)
+              << file << ": " << action;
+          // On the screen as the game places it (centred on its line, left at the canvas x): whole, and
+          // its letters clear of the item above (captioned items are taller than the spacing).
+          const int top = canvasY + spacing * items - pic.height / 2;
+          EXPECT_LE(canvasX + pic.width, 640) << file << ": " << shown(name);
+          int inkTop = pic.height, inkEnd = 0;
+          for (int f = 0; f < pic.frames; ++f)
+            for (int y = 0; y < pic.height; ++y)
+              for (int x = 0; x < pic.width; ++x)
+                if (pic.At(f, x, y) != content::kTransparent) {
+                  inkTop = std::min(inkTop, y);
+                  inkEnd = std::max(inkEnd, y + 1);
+                }
+          EXPECT_LE(top + inkEnd, 480) << file << ": " << shown(name);
+          EXPECT_LT(lastInkEnd, top + inkTop) << file << ": " << shown(name) << " runs into the item above";
+          lastInkEnd = top + inkEnd;
+          ++items;
+        }
       }
-      if (key == "BACKGROUND") background = true;
-      if (key == "SPRITE") sprite = true;
-      if (key == "SELECTOR") selector = true;
-      if (key == "ITEMCANVAS") canvas = bool(words >> canvasX >> canvasY >> spacing);
-      if (key == "MENUITEM") {
-        EXPECT_TRUE(background && sprite && selector && canvas)
-            << file << ": set up the screen before the items";
-        std::string action;
-        int states = 0;
-        ASSERT_TRUE(bool(words >> action >> states)) << file << ": " << line;
-        SprImage pic = Read(name);
-        EXPECT_EQ(pic.frames, states) << file << ": " << name << " needs one frame per state";
-        bool toggle = action == "ID_SOUND" || action == "ID_AUTOQUICK" || action == "ID_SHADOWS" ||
-                      action == "ID_MOUSE";
-        EXPECT_EQ(states, toggle ? 2 : action == "ID_DIFFICULTY" ? 3 : 1) << file << ": " << action;
-        // On the screen as the game places it (centred on its line, left at the canvas x): whole, and
-        // its letters clear of the item above (captioned items are taller than the spacing).
-        const int top = canvasY + spacing * items - pic.height / 2;
-        EXPECT_LE(canvasX + pic.width, 640) << file << ": " << name;
-        int inkTop = pic.height, inkEnd = 0;
-        for (int f = 0; f < pic.frames; ++f)
-          for (int y = 0; y < pic.height; ++y)
-            for (int x = 0; x < pic.width; ++x)
-              if (pic.At(f, x, y) != content::kTransparent) {
-                inkTop = std::min(inkTop, y);
-                inkEnd = std::max(inkEnd, y + 1);
-              }
-        EXPECT_LE(top + inkEnd, 480) << file << ": " << name;
-        EXPECT_LT(lastInkEnd, top + inkTop) << file << ": " << name << " runs into the item above";
-        lastInkEnd = top + inkEnd;
-        ++items;
-      }
+      EXPECT_GE(items, 1) << file;
+      EXPECT_LE(items, 8) << file;
+      // a last line that is a comment keeps a reader that handles the final line twice from doubling an
+      // item
+      EXPECT_EQ(last.substr(last.find_first_not_of(" \t"), 1), ";") << file;
     }
-    EXPECT_GE(items, 1) << file;
-    EXPECT_LE(items, 8) << file;
-    // a last line that is a comment keeps a reader that handles the final line twice from doubling an item
-    EXPECT_EQ(last.substr(last.find_first_not_of(" \t"), 1), ";") << file;
   }
-  EXPECT_EQ(scripts, 8);
+  EXPECT_EQ(scripts, 9);  // with the sound menu
+}
+
+// Every picture with words has its English twin, with as many frames, and the headings of the shop,
+// save, load and credits screens keep to their room in English too.
+TEST_F(ArtPackFiles, PicturesWithWordsHaveEnglishTwins) {
+  ASSERT_TRUE(ok_);
+  int twins = 0;
+  for (const std::string& name : written_) {
+    if (name.rfind("english\\", 0) != 0 || name.size() < 4 || name.substr(name.size() - 4) != ".spr")
+      continue;
+    ++twins;
+    const std::string german = name.substr(8);
+    ASSERT_TRUE(Has(german)) << name << " is the twin of nothing";
+    EXPECT_EQ(Read(name).frames, Read(german).frames) << name;
+  }
+  for (const char* words : {"menu\\i_newgame.spr", "menu\\i_sound.spr", "menu\\i_language.spr",
+                            "menu\\i_difficulty.spr", "menu\\deco_quit.spr", "menu\\equipment.spr"})
+    EXPECT_TRUE(Has(std::string("english\\") + words)) << words;
+  EXPECT_FALSE(Has("english\\menu\\deco_main.spr"));  // the game's name is its name in every language
+  EXPECT_GE(twins, 30);
+  for (const char* h : {"english\\menu\\equipment.spr", "english\\menu\\save_large.spr",
+                        "english\\menu\\load_large.spr", "english\\menu\\credits_large.spr"}) {
+    SprImage img = Read(h);
+    EXPECT_LE(img.width, 420) << h;
+    EXPECT_LE(img.height, 110) << h;
+  }
 }
 
 }  // namespace

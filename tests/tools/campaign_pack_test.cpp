@@ -1,10 +1,9 @@
-// The campaign that ships in content/: compiled as the content generator does it, then read back with a
-// reader of its own, it keeps the promises the campaign was designed to: enough missions, every goal
+// The campaign that ships in content/: compiled as the content generator does it, then read back through
+// the map file's field list, it keeps the promises the campaign was designed to: enough missions, every goal
 // twice, all three looks and every creature kind, one large map, and a world-map order that the list
 // file already shows.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "content/campaign/campaign.h"
+#include "util/map_format.h"
 
 #ifdef QUARZEL_CONTENT_DIR
 
@@ -24,11 +24,6 @@ std::vector<uint8_t> ReadAll(const std::filesystem::path& p) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-int32_t I32(const std::vector<uint8_t>& b, size_t at) {
-  return int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
-                 uint32_t(b[at + 3]) << 24);
-}
-
 struct Mission {
   std::string file;
   int width = 0, height = 0, goal = -1, reward = 0;
@@ -36,24 +31,20 @@ struct Mission {
   std::vector<int> kinds;
 };
 
-// Reads a .map section by section and checks that the sections fill the file exactly.
+// Reads a .map whole and checks that its sections fill the file exactly.
 bool ReadMission(const std::vector<uint8_t>& b, Mission& m) {
-  if (b.size() < 124 || std::memcmp(b.data(), "GRID", 4) != 0 || I32(b, 84) != 2) return false;
-  m.width = I32(b, 4);
-  m.height = I32(b, 8);
-  m.tileSet = std::string(reinterpret_cast<const char*>(&b[12]));
-  size_t at = 124 + size_t(m.width) * size_t(m.height);
-  if (at + 4 > b.size()) return false;
-  uint32_t n = uint32_t(I32(b, at));
-  at += 4;
-  if (at + n * 32 + 2024 + 4 > b.size()) return false;
-  for (uint32_t i = 0; i < n; ++i) m.kinds.push_back(I32(b, at + i * 32));
-  at += n * 32;
-  m.goal = I32(b, at);
-  m.reward = I32(b, at + 4);
-  at += 2024;
-  uint32_t w = uint32_t(I32(b, at));
-  return at + 4 + w * 40 == b.size();
+  MapFile map;
+  ByteReader in(b);
+  FieldReader io(in);
+  MapFields(io, map);
+  if (!in.Ok() || !in.AtEnd() || map.header.version != kMapVersion) return false;
+  m.width = map.header.width;
+  m.height = map.header.height;
+  m.tileSet = map.header.tileSet;
+  for (const Placement& p : map.placements) m.kinds.push_back(p.kind);
+  m.goal = map.mission.goal;
+  m.reward = map.mission.reward;
+  return true;
 }
 
 TEST(CampaignPack, ShippedCampaignKeepsItsPromises) {

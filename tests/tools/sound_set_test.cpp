@@ -70,18 +70,15 @@ const Rendered& Get(const char* name) {
 }
 
 TEST(SoundSet, HasEverySoundTheGameAsksForOnce) {
-  const std::set<std::string> wanted = {"sound\\handgun_fire.wav",  "sound\\handgun_silenced3.wav",
-                                        "sound\\shot2.wav",         "sound\\silenced2.wav",
-                                        "sound\\empty_click3.wav",  "sound\\swoosh2.wav",
-                                        "sound\\lasergun.wav",      "sound\\rlauncher.wav",
-                                        "sound\\explode.wav",       "sound\\gas2.wav",
-                                        "sound\\jet.wav",           "sound\\reload2.wav",
-                                        "sound\\step.wav",          "sound\\hurt.wav",
-                                        "sound\\die.wav",           "sound\\hey2.wav",
-                                        "sound\\yippie2.wav",       "sound\\beep.wav",
-                                        "sound\\lowbeep.wav",       "sound\\short_beep.wav",
-                                        "sound\\strike_called.wav", "sound\\spotted.wav",
-                                        "sound\\suspect.wav"};
+  const std::set<std::string> wanted = {
+      "sound\\handgun_fire.wav", "sound\\handgun_silenced3.wav", "sound\\shot2.wav", "sound\\silenced2.wav",
+      "sound\\empty_click3.wav", "sound\\swoosh2.wav", "sound\\lasergun.wav", "sound\\rlauncher.wav",
+      "sound\\explode.wav", "sound\\gas2.wav", "sound\\jet.wav", "sound\\reload2.wav", "sound\\step.wav",
+      "sound\\hurt.wav", "sound\\die.wav", "sound\\hey2.wav", "sound\\yippie2.wav", "sound\\beep.wav",
+      "sound\\lowbeep.wav", "sound\\short_beep.wav", "sound\\strike_called.wav", "sound\\spotted.wav",
+      "sound\\suspect.wav",
+      // the voices' English twins
+      "english\\sound\\hey2.wav", "english\\sound\\yippie2.wav"};
   std::multiset<std::string> names;
   for (const SoundDesign& d : SoundDesigns()) names.insert(d.gameName);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), wanted);

@@ -13,6 +13,7 @@
 #include "content/campaign/campaign.h"
 #include "content/campaign/mission_report.h"
 #include "content/common/pack.h"
+#include "content/music/music.h"
 #include "content/sound/sound.h"
 
 #ifndef QUARZEL_CONTENT_DIR
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
   content::Pack pack(out);
   bool ok = content::WriteArt(pack, sources);
   ok = content::WriteSounds(pack) && ok;
+  ok = content::WriteMusic(pack) && ok;
   ok = content::WriteCampaign(pack, sources) && ok;
   if (!ok || pack.Failed()) {
     std::fprintf(stderr, "quarzel-content: the pack is incomplete\n");

@@ -19,11 +19,6 @@ constexpr uint64_t kMaxSide = 32768;
 constexpr uint64_t kMaxPixels = 64ull << 20;
 constexpr uint64_t kMaxPngRows = 1000000;  // libpng's own default limit when reading
 
-uint32_t U32At(const std::vector<uint8_t>& v, size_t at) {
-  return uint32_t(v[at]) | (uint32_t(v[at + 1]) << 8) | (uint32_t(v[at + 2]) << 16) |
-         (uint32_t(v[at + 3]) << 24);
-}
-
 bool SizesOk(uint64_t w, uint64_t h, uint64_t f, std::string& error) {
   if (w == 0 || h == 0 || f == 0) {
     error = "a size is zero";
@@ -122,9 +117,12 @@ bool ParseFrameTable(const std::string& text, FrameTable& out, std::string& erro
 
 bool SprToPng(const std::vector<uint8_t>& spr, std::vector<uint8_t>& png, std::string& ranges,
               std::string& error, std::string* warning) {
-  if (spr.size() >= 20 && std::memcmp(spr.data(), "SPR ", 4) == 0 &&
-      !SizesOk(U32At(spr, 4), U32At(spr, 8), U32At(spr, 12), error))
-    return false;
+  // The sizes first, so that a forged header is refused before its pixels are read.
+  SprFile header;
+  ByteReader in(spr);
+  FieldReader io(in);
+  SprHeaderFields(io, header);
+  if (in.Ok() && !SizesOk(header.width, header.height, header.frames, error)) return false;
   content::SprImage img;
   if (!content::DecodeSpr(spr, img, &error)) return false;
 
@@ -133,7 +131,7 @@ bool SprToPng(const std::vector<uint8_t>& spr, std::vector<uint8_t>& png, std::s
   t.height = img.height;
   t.frames = img.frames;
   t.transparent = img.transparent;
-  t.table = (U32At(spr, 16) & 2) != 0;
+  t.table = img.rangeTable;
   t.ranges = img.ranges;
   ranges = FormatFrameTable(t);
 
@@ -227,17 +225,13 @@ bool PngToSpr(const std::vector<uint8_t>& png, const std::string& rangesText, st
   content::SprImage img(t.width, t.height, t.frames);
   img.transparent = t.transparent;
   img.ranges = t.ranges;
+  img.rangeTable = t.table;  // a table that is present but empty: flag bit 1 with a count of 0
   for (size_t i = 0; i < img.pixels.size(); ++i) {
     const uint8_t* p = &rgba[i * 4];
     img.pixels[i] =
         p[3] < 128 ? content::kTransparent : uint16_t((Down(p[0]) << 10) | (Down(p[1]) << 5) | Down(p[2]));
   }
   spr = content::EncodeSpr(img);
-  if (t.table && t.ranges.empty()) {
-    // a table that is present but empty: flag bit 1 with a count of 0
-    spr[16] |= 2;
-    spr.insert(spr.end(), {0, 0, 0, 0});
-  }
   return true;
 }
 

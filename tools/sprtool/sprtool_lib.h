@@ -18,7 +18,7 @@ struct FrameTable {
   int frames = 0;
   bool transparent = true;
   bool table = false;  // the .spr carries a frame-range table (possibly with no entries)
-  std::vector<content::FrameRangeRec> ranges;
+  std::vector<FrameRange> ranges;
 };
 
 std::string FormatFrameTable(const FrameTable& t);

@@ -67,8 +67,22 @@ class HeadlessSoundDevice : public SoundDevice {
  public:
   std::unique_ptr<SoundBuffer> CreateBuffer(const uint8_t* format, size_t formatSize,
                                             uint32_t bytes) override;
+  // Nothing mixes here: the stream and the volumes are kept for whoever looks (a test pulls the stream's
+  // frames itself).
+  void SetStream(std::shared_ptr<SoundStream> s, uint32_t rate) override {
+    stream = std::move(s);
+    streamRate = rate;
+  }
+  void SetVolumes(float effects, float music) override {
+    effectsVolume = effects;
+    musicVolume = music;
+  }
   std::shared_ptr<std::vector<SoundCall>> log = std::make_shared<std::vector<SoundCall>>();
   int buffersCreated = 0;
+  std::shared_ptr<SoundStream> stream;
+  uint32_t streamRate = 0;
+  float effectsVolume = 1.0f;
+  float musicVolume = 1.0f;
 };
 
 class HeadlessHost : public Host {
@@ -94,6 +108,10 @@ class HeadlessHost : public Host {
   }
   bool AltDown() override { return altDown; }
   void ShowCursor(bool show) override { cursorShown = show; }
+  void SetControllerKeys(const ControllerKeys& keys) override {
+    controllerKeys = keys;
+    ++controllerKeysSet;
+  }
 
   void Push(const Event& e) { queue.push_back(e); }
   void PushKeyDown(int vk) { queue.push_back(Event{EventType::KeyDown, vk, false, 0}); }
@@ -126,6 +144,9 @@ class HeadlessHost : public Host {
   int64_t calendar;
   bool altDown = false;
   bool cursorShown = true;
+  // The controller keys the game asked for last (none until it asks), and how often it asked.
+  ControllerKeys controllerKeys{};
+  int controllerKeysSet = 0;
   int waits = 0;
   uint32_t lastWaitMs = 0;
   std::vector<std::string> debugLines;

@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/sdl/mixer.h"
+#include "platform/mixer.h"
 #include "platform/sdl/sdl_util.h"
 
 namespace platform::sdl {
@@ -25,6 +25,8 @@ struct AudioCore {
   SDL_AudioDeviceID device = 0;
   uint32_t rate = 0;
   std::vector<MixVoice*> voices;
+  std::unique_ptr<MixStream> stream;  // the music, when there is any
+  MixLevels levels;
   std::vector<int32_t> scratch;
 };
 
@@ -49,7 +51,8 @@ void SDLCALL MixCallback(void* user, Uint8* stream, int len) {
   if (len <= 0) return;
   std::memset(stream, 0, static_cast<size_t>(len));
   const size_t frames = static_cast<size_t>(len) / (kChannels * sizeof(int16_t));
-  MixVoices(core->voices, reinterpret_cast<int16_t*>(stream), frames, core->rate, core->scratch);
+  MixVoices(core->voices, core->stream.get(), core->levels, reinterpret_cast<int16_t*>(stream), frames,
+            core->rate, core->scratch);
 }
 
 class SdlSoundBuffer final : public SoundBuffer {
@@ -135,6 +138,22 @@ class SdlSoundDevice final : public SoundDevice {
     std::unique_ptr<MixVoice> voice = MixVoice::Create(*wave, bytes);
     if (!voice) return nullptr;
     return std::make_unique<SdlSoundBuffer>(core_, std::move(voice));
+  }
+
+  void SetStream(std::shared_ptr<SoundStream> stream, uint32_t rate) override {
+    std::unique_ptr<MixStream> next;
+    if (stream && rate > 0) next = std::make_unique<MixStream>(std::move(stream), rate);
+    {
+      AudioLock lock(*core_);
+      core_->stream.swap(next);
+    }
+    // The stream that was playing goes here, outside the lock: the callback no longer reads it.
+  }
+
+  void SetVolumes(float effects, float music) override {
+    AudioLock lock(*core_);
+    core_->levels.effects = std::clamp(effects, 0.0f, 1.0f);
+    core_->levels.music = std::clamp(music, 0.0f, 1.0f);
   }
 
  private:

@@ -1,4 +1,5 @@
-// The sound side of the SDL backend: one SDL audio device whose callback mixes every playing buffer.
+// The sound side of the SDL backend: one SDL audio device whose callback mixes every playing buffer and
+// the music stream.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,5 @@
-// Small pieces shared by the SDL backend: how big the window starts, how the game's texts reach SDL, the
-// warning box, and letting go of SDL.
+// Small pieces shared by the SDL backend: how big the window starts, the warning box, and letting go of
+// SDL.
 #pragma once
 
 #include <cstdint>
@@ -24,14 +24,6 @@ struct ViewRect {
   int x = 0, y = 0, w = 0, h = 0;
 };
 ViewRect Letterbox(int width, int height);
-
-// The text a key typed, as Windows-1252 bytes: SDL hands it over as UTF-8. Characters the code page does
-// not have, control characters and broken sequences are left out.
-std::string Utf8ToCp1252(std::string_view text);
-
-// The game's texts are Windows-1252 bytes; SDL wants UTF-8. Bytes that code page leaves undefined
-// become '?'.
-std::string Cp1252ToUtf8(std::string_view text);
 
 // A warning box with an OK button, owned by `window` when there is one; returns once it is closed. The
 // text always goes to stderr as well, and only there when no display can show the box.

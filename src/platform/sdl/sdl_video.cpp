@@ -13,13 +13,37 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp1252.h"
 #include "platform/files.h"
-#include "platform/sdl/gamepad.h"
+#include "platform/gamepad.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/sdl_util.h"
 #include "platform/sdl/window_settings.h"
 
 namespace platform::sdl {
+
+// SDL numbers the controls of its game controllers as the shared mapper's standard layout does.
+static_assert(int(SDL_CONTROLLER_BUTTON_A) == PAD_A && int(SDL_CONTROLLER_BUTTON_B) == PAD_B &&
+              int(SDL_CONTROLLER_BUTTON_X) == PAD_X && int(SDL_CONTROLLER_BUTTON_Y) == PAD_Y &&
+              int(SDL_CONTROLLER_BUTTON_BACK) == PAD_BACK && int(SDL_CONTROLLER_BUTTON_GUIDE) == PAD_GUIDE &&
+              int(SDL_CONTROLLER_BUTTON_START) == PAD_START &&
+              int(SDL_CONTROLLER_BUTTON_LEFTSTICK) == PAD_LEFT_STICK &&
+              int(SDL_CONTROLLER_BUTTON_RIGHTSTICK) == PAD_RIGHT_STICK &&
+              int(SDL_CONTROLLER_BUTTON_LEFTSHOULDER) == PAD_LEFT_SHOULDER &&
+              int(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) == PAD_RIGHT_SHOULDER &&
+              int(SDL_CONTROLLER_BUTTON_DPAD_UP) == PAD_DPAD_UP &&
+              int(SDL_CONTROLLER_BUTTON_DPAD_DOWN) == PAD_DPAD_DOWN &&
+              int(SDL_CONTROLLER_BUTTON_DPAD_LEFT) == PAD_DPAD_LEFT &&
+              int(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) == PAD_DPAD_RIGHT &&
+              int(SDL_CONTROLLER_BUTTON_MISC1) == PAD_MISC &&
+              int(SDL_CONTROLLER_BUTTON_PADDLE1) == PAD_PADDLE1 &&
+              int(SDL_CONTROLLER_BUTTON_PADDLE4) == PAD_PADDLE4 &&
+              int(SDL_CONTROLLER_BUTTON_TOUCHPAD) == PAD_TOUCHPAD);
+static_assert(int(SDL_CONTROLLER_AXIS_LEFTX) == PAD_LEFT_X && int(SDL_CONTROLLER_AXIS_LEFTY) == PAD_LEFT_Y &&
+              int(SDL_CONTROLLER_AXIS_RIGHTX) == PAD_RIGHT_X &&
+              int(SDL_CONTROLLER_AXIS_RIGHTY) == PAD_RIGHT_Y &&
+              int(SDL_CONTROLLER_AXIS_TRIGGERLEFT) == PAD_LEFT_TRIGGER &&
+              int(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) == PAD_RIGHT_TRIGGER);
 
 class VideoState {
  public:
@@ -274,6 +298,10 @@ class SdlHost final : public Host {
     event.type = EventType::Quit;
     event.code = code;
     queue_.push_back(event);
+  }
+
+  void SetControllerKeys(const ControllerKeys& keys) override {
+    Queue([&](std::vector<Event>& out) { gamepads_.SetButtonKeys(keys, SDL_GetTicks(), out); });
   }
 
   uint32_t TickCount() override { return SDL_GetTicks(); }

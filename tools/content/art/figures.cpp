@@ -410,7 +410,7 @@ FigureDrawing DrawFigure(Figure f) {
   Look l = LookOf(f);
   std::vector<Canvas> frames;
   FigureDrawing out;
-  std::vector<FrameRangeRec> ranges;
+  std::vector<FrameRange> ranges;
   auto add = [&](Sheet& s) {
     Finish(s);
     frames.push_back(s.c);

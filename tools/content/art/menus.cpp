@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "content/art/parts.h"
+#include "content/text/texts.h"
 
 namespace content::art {
 
@@ -155,6 +157,56 @@ SprImage CaptionedFrames(FontFace& face, FontFace& small, const std::vector<std:
   return ToSpr(frames);
 }
 
+// Every label of the sound menu that the player reads, in one table: the menu's heading, the options'
+// item that opens it, the switches' frames (off, on), and the volume items' words, drawn with each step
+// 0..10 behind them and a bar of ten segments filled up to the step.
+struct SoundMenuLabels {
+  const char* heading;
+  const char* opener;
+  const char* effectsOff;
+  const char* effectsOn;
+  const char* musicOff;
+  const char* musicOn;
+  const char* effectsVolume;
+  const char* musicVolume;
+};
+constexpr SoundMenuLabels kSoundMenuLabels = {
+    "TON & MUSIK", "TON & MUSIK", "SOUND: AUS", "SOUND: AN",
+    "MUSIK: AUS",  "MUSIK: AN",   "EFFEKTE: ",  "MUSIK: ",
+};
+
+// A volume item: the label with its step, then ten segments, those up to the step lit.
+SprImage VolumeFrames(FontFace& face, const std::string& word, int px) {
+  face.SetPixelSize(px);
+  std::vector<Canvas> labels;
+  int textW = 0, h = 0;
+  for (int step = 0; step <= 10; ++step) {
+    labels.push_back(StyleLabel(RenderLine(face, word + std::to_string(step), 1, true).mask, ItemStyle()));
+    textW = std::max(textW, labels.back().W());
+    h = std::max(h, labels.back().H());
+  }
+  const int segW = 8, segH = 14, gap = 3, barX = textW + 10;
+  const int w = barX + 10 * (segW + gap);
+  std::vector<Canvas> frames;
+  for (int step = 0; step <= 10; ++step) {
+    Canvas c(w, h);
+    c.Blit(labels[step], 0, (h - labels[step].H()) / 2);
+    const int y = (h - segH) / 2;
+    for (int i = 0; i < 10; ++i) {
+      const int x = barX + i * (segW + gap);
+      // dark rim around every segment, the lit ones in the labels' gold, the others a dim slot
+      c.Fill(Rect(float(x), float(y), float(segW), float(segH)), Hex(0x1C1004));
+      if (i < step)
+        c.FillFn(Rect(float(x + 1), float(y + 1), float(segW - 2), float(segH - 2)),
+                 [&](float, float yy) { return Mix(Hex(0xFFF4C8), Hex(0xD8A848), (yy - y) / float(segH)); });
+      else
+        c.Fill(Rect(float(x + 1), float(y + 1), float(segW - 2), float(segH - 2)), Hex(0x3A3020));
+    }
+    frames.push_back(std::move(c));
+  }
+  return ToSpr(frames);
+}
+
 // The menu selector: a chevron pointing at the item, pulsing in size and glow.
 SprImage Selector() {
   const int W = 40, H = 30, N = 8;
@@ -184,6 +236,93 @@ SprImage SmallSelector() {
   c.FillFn(Polygon({{2, 3.5f}, {23, 3.5f}, {23, 2}, {31, 5.5f}, {23, 9}, {23, 7.5f}, {2, 7.5f}}),
            [](float, float y) { return Mix(Hex(0xFFF0B0), Hex(0xD09030), (y - 2) / 7.0f); });
   return ToSpr(c);
+}
+
+// The English twins of the pictures with words: the words come from content/english/texts.txt
+// ("picture.NAME", frames or lines split at " | "; "caption.NAME"), and every picture drawn here with
+// German words needs them, with as many frames as the German one.
+class Twins {
+ public:
+  explicit Twins(const std::string& sources) {
+    std::vector<std::string> ignored;  // the text catalogues report the source's faults
+    ReadEnglishTexts(sources, english_, ignored);
+  }
+  // The English words of `gameName`, one per German frame; empty (and an error noted) when they are missing.
+  std::vector<std::string> Words(const std::string& gameName, const std::vector<std::string>& german) {
+    const std::string key = PictureKey(gameName);
+    used_.insert(key);
+    const std::string* text = english_.Find(key);
+    if (!text) {
+      Fail(english_.Where("") + "no English twin for " + gameName + ": add the line  " + key + " = " +
+           Join(german));
+      return {};
+    }
+    std::vector<std::string> frames = SplitFrames(*text);
+    if (frames.size() != german.size()) {
+      Fail(english_.Where(key) + key + ": " + std::to_string(german.size()) + " parts split by \" | \", as " +
+           Join(german));
+      return {};
+    }
+    return frames;
+  }
+  std::string Caption(const std::string& gameName, const std::string& german) {
+    const std::string key = CaptionKey(gameName);
+    used_.insert(key);
+    const std::string* text = english_.Find(key);
+    if (!text) {
+      Fail(english_.Where("") + "no English caption for " + gameName + ": add the line  " + key + " = " +
+           german);
+      return {};
+    }
+    return *text;
+  }
+  // The twin's name in the pack.
+  static std::string Name(const std::string& gameName) { return "english\\" + gameName; }
+  // Words for pictures that there are not; true when all of them were used.
+  bool AllUsed() {
+    for (const auto& [key, text] : english_.texts)
+      if ((key.rfind("picture.", 0) == 0 || key.rfind("caption.", 0) == 0) && !used_.count(key))
+        Fail(english_.Where(key) + key + ": no picture of the menus is called menu\\" +
+             key.substr(key.find('.') + 1) + ".spr");
+    return ok_;
+  }
+  bool Ok() const { return ok_; }
+
+ private:
+  static std::string Join(const std::vector<std::string>& parts) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? " | " : "") + parts[i];
+    return out;
+  }
+  void Fail(const std::string& why) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    ok_ = false;
+  }
+  TextSource english_;
+  std::set<std::string> used_;
+  bool ok_ = true;
+};
+
+// Item labels as LabelFrames draws them, a size smaller where they would not fit `maxW`.
+SprImage LabelFramesFit(FontFace& face, const std::vector<std::string>& labels, int px, int maxW) {
+  for (; px > 12; --px) {
+    face.SetPixelSize(px);
+    int w = 0;
+    for (const std::string& l : labels)
+      w = std::max(w, StyleLabel(RenderLine(face, l, 1, true).mask, ItemStyle()).W());
+    if (w <= maxW) break;
+  }
+  return LabelFrames(face, labels, px);
+}
+
+// A heading of two lines, one above the other, each at `px`.
+Canvas TwoLineHeading(FontFace& face, const std::string& first, const std::string& second, int px,
+                      const MetalStyle& style) {
+  Canvas q1 = MetalText(face, first, px, style, 1), q2 = MetalText(face, second, px, style, 1);
+  Canvas out(std::max(q1.W(), q2.W()), q1.H() + q2.H() + 2);
+  out.Blit(q1, 0, 0);
+  out.Blit(q2, 0, q1.H() + 2);
+  return out;
 }
 
 }  // namespace
@@ -218,6 +357,7 @@ bool WriteMenus(Pack& pack, const std::string& sources) {
     std::fprintf(stderr, "quarzel-content: %s%s\n", bold.Error().c_str(), cond.Error().c_str());
     return false;
   }
+  Twins twins(sources);
   bool ok = pack.WriteSpr("menu\\menu_bg.spr", ToSpr(MenuBackground(), Quant{true, false, true}));
 
   // headings of the shop, save, load and credits screens, drawn at (200, 7): at most 420 x 110
@@ -229,11 +369,15 @@ bool WriteMenus(Pack& pack, const std::string& sources) {
   const std::pair<const char*, const char*> headings[] = {{"menu\\equipment.spr", "AUSR\xDCSTUNG"},
                                                           {"menu\\save_large.spr", "SPEICHERN"},
                                                           {"menu\\load_large.spr", "LADEN"},
-                                                          {"menu\\credits_large.spr", "MITWIRKENDE"}};
-  for (const auto& [name, text] : headings)
+                                                          {"menu\\credits_large.spr", "MITWIRKENDE"},
+                                                          {"menu\\controls_large.spr", "STEUERUNG"}};
+  for (const auto& [name, text] : headings) {
     ok = pack.WriteSpr(name, ToSpr(MetalTextFit(bold, text, 64, 420, 110, heading, 2))) && ok;
+    for (const std::string& words : twins.Words(name, {text}))
+      ok = pack.WriteSpr(Twins::Name(name), ToSpr(MetalTextFit(bold, words, 64, 420, 110, heading, 2))) && ok;
+  }
 
-  // decorations of the menu scripts
+  // decorations of the menu scripts (the game's name is the same in every language)
   MetalStyle logo;
   logo.bevel = 4;
   logo.rim = 2;
@@ -242,21 +386,28 @@ bool WriteMenus(Pack& pack, const std::string& sources) {
       pack.WriteSpr("menu\\deco_main.spr", ToSpr(MetalTextFit(bold, "QUARZEL", 84, 420, 110, logo, 3))) && ok;
   const std::pair<const char*, const char*> decos[] = {{"menu\\deco_pause.spr", "PAUSE"},
                                                        {"menu\\deco_options.spr", "OPTIONEN"},
-                                                       {"menu\\deco_ops.spr", "EINSATZLEITUNG"}};
-  for (const auto& [name, text] : decos)
+                                                       {"menu\\deco_ops.spr", "EINSATZLEITUNG"},
+                                                       {"menu\\deco_difficulty.spr", "SCHWIERIGKEIT"}};
+  for (const auto& [name, text] : decos) {
     ok = pack.WriteSpr(name, ToSpr(MetalTextFit(bold, text, 56, 420, 90, heading, 1))) && ok;
+    for (const std::string& words : twins.Words(name, {text}))
+      ok = pack.WriteSpr(Twins::Name(name), ToSpr(MetalTextFit(bold, words, 56, 420, 90, heading, 1))) && ok;
+  }
   // the quit question on two lines, so it can be as large as the other headings
-  Canvas q1 = MetalText(bold, "SPIEL WIRKLICH", 44, heading, 1),
-         q2 = MetalText(bold, "BEENDEN?", 44, heading, 1);
-  Canvas question(std::max(q1.W(), q2.W()), q1.H() + q2.H() + 2);
-  question.Blit(q1, 0, 0);
-  question.Blit(q2, 0, q1.H() + 2);
-  ok = pack.WriteSpr("menu\\deco_quit.spr", ToSpr(question)) && ok;
+  ok = pack.WriteSpr("menu\\deco_quit.spr",
+                     ToSpr(TwoLineHeading(bold, "SPIEL WIRKLICH", "BEENDEN?", 44, heading))) &&
+       ok;
+  if (std::vector<std::string> q = twins.Words("menu\\deco_quit.spr", {"SPIEL WIRKLICH", "BEENDEN?"});
+      !q.empty())
+    ok = pack.WriteSpr(Twins::Name("menu\\deco_quit.spr"),
+                       ToSpr(TwoLineHeading(bold, q[0], q[1], 44, heading))) &&
+         ok;
 
   ok = pack.WriteSpr("menu\\selector.spr", Selector()) && ok;
   ok = pack.WriteSpr("menu\\smallselector.spr", SmallSelector()) && ok;
 
-  // item labels: one frame per state
+  // item labels: one frame per state; the English ones a size smaller where they would run off the
+  // screen (the items start at x 230: 406 pixels leave a margin at the right edge)
   const int px = 27;
   const std::pair<const char*, std::vector<std::string>> items[] = {
       {"menu\\i_newgame.spr", {"NEUES SPIEL"}},
@@ -271,14 +422,21 @@ bool WriteMenus(Pack& pack, const std::string& sources) {
         "CK"}},
       {"menu\\i_yes.spr", {"JA"}},
       {"menu\\i_no.spr", {"NEIN"}},
-      {"menu\\i_sound.spr", {"SOUND: AUS", "SOUND: AN"}},
       {"menu\\i_autoquick.spr", {"AUTO-QUICKSAVE: AUS", "AUTO-QUICKSAVE: AN"}},
       {"menu\\i_shadows.spr", {"SCHATTEN: AUS", "SCHATTEN: AN"}},
       {"menu\\i_mouse.spr", {"MAUSSTEUERUNG: AUS", "MAUSSTEUERUNG: AN"}},
+      // the in-game menu's way back to the start of the mission
+      {"menu\\i_restart.spr", {"MISSION NEU BEGINNEN"}},
+      // the language, named in itself: frame 0 deutsch, 1 english
+      {"menu\\i_language.spr", {"SPRACHE: DEUTSCH", "SPRACHE: ENGLISH"}},
+      // the options' way to the controls screen, where the player chooses keys and buttons
+      {"menu\\i_controls.spr", {"STEUERUNG"}},
   };
-  for (const auto& [name, labels] : items) ok = pack.WriteSpr(name, LabelFrames(bold, labels, px)) && ok;
-  // the in-game menu's way back to the start of the mission
-  ok = pack.WriteSpr("menu\\i_restart.spr", LabelFrames(bold, {"MISSION NEU BEGINNEN"}, px)) && ok;
+  for (const auto& [name, labels] : items) {
+    ok = pack.WriteSpr(name, LabelFrames(bold, labels, px)) && ok;
+    if (std::vector<std::string> words = twins.Words(name, labels); !words.empty())
+      ok = pack.WriteSpr(Twins::Name(name), LabelFramesFit(bold, words, px, 406)) && ok;
+  }
 
   // the difficulty: the options' item (frames leicht, normal, schwer) says whom the choice concerns; the
   // new-game menu asks with one item per difficulty and says what each does
@@ -294,15 +452,43 @@ bool WriteMenus(Pack& pack, const std::string& sources) {
       {"menu\\i_normal.spr", {{"NORMAL"}, "DAS SPIEL, WIE ES GEDACHT IST"}},
       {"menu\\i_hard.spr", {{"SCHWER"}, "GEGNER SEHEN WEITER UND TREFFEN H\xC4RTER"}},
   };
-  // the items start at x 230: 406 pixels leave a margin at the right edge
-  for (const auto& [name, parts] : captioned)
+  for (const auto& [name, parts] : captioned) {
     ok = pack.WriteSpr(name, CaptionedFrames(bold, cond, parts.first, {parts.second}, px, 406)) && ok;
-  ok = pack.WriteSpr("menu\\deco_difficulty.spr",
-                     ToSpr(MetalTextFit(bold, "SCHWIERIGKEIT", 56, 420, 90, heading, 1))) &&
-       ok;
+    std::vector<std::string> words = twins.Words(name, parts.first);
+    const std::string caption = twins.Caption(name, parts.second);
+    if (!words.empty() && !caption.empty())
+      ok = pack.WriteSpr(Twins::Name(name), CaptionedFrames(bold, cond, words, {caption}, px, 406)) && ok;
+  }
+
+  // the sound menu: its heading, the options' item that opens it, its switches and its volumes
+  const SoundMenuLabels& sl = kSoundMenuLabels;
+  ok =
+      pack.WriteSpr("menu\\deco_sound.spr", ToSpr(MetalTextFit(bold, sl.heading, 56, 420, 90, heading, 1))) &&
+      ok;
+  for (const std::string& words : twins.Words("menu\\deco_sound.spr", {sl.heading}))
+    ok = pack.WriteSpr(Twins::Name("menu\\deco_sound.spr"),
+                       ToSpr(MetalTextFit(bold, words, 56, 420, 90, heading, 1))) &&
+         ok;
+  const std::pair<const char*, std::vector<std::string>> soundItems[] = {
+      {"menu\\i_soundmenu.spr", {sl.opener}},
+      {"menu\\i_sound.spr", {sl.effectsOff, sl.effectsOn}},
+      {"menu\\i_music.spr", {sl.musicOff, sl.musicOn}},
+  };
+  for (const auto& [name, labels] : soundItems) {
+    ok = pack.WriteSpr(name, LabelFrames(bold, labels, px)) && ok;
+    if (std::vector<std::string> words = twins.Words(name, labels); !words.empty())
+      ok = pack.WriteSpr(Twins::Name(name), LabelFramesFit(bold, words, px, 406)) && ok;
+  }
+  const std::pair<const char*, const char*> volumes[] = {{"menu\\i_effects.spr", sl.effectsVolume},
+                                                         {"menu\\i_musicvol.spr", sl.musicVolume}};
+  for (const auto& [name, word] : volumes) {
+    ok = pack.WriteSpr(name, VolumeFrames(bold, word, px)) && ok;
+    for (const std::string& words : twins.Words(name, {word}))
+      ok = pack.WriteSpr(Twins::Name(name), VolumeFrames(bold, words, px)) && ok;
+  }
 
   ok = CopyMenuScripts(pack, sources) && ok;
-  return ok;
+  return twins.AllUsed() && ok;
 }
 
 }  // namespace content::art

@@ -7,6 +7,7 @@
 
 #include "content/art/parts.h"
 #include "content/art/tiles.h"
+#include "util/map_format.h"
 
 namespace content::art {
 
@@ -546,14 +547,14 @@ SprImage MakeTileSprite(int look) {
 }
 
 std::vector<uint8_t> MakeTileSetFile(const std::string& spriteName) {
-  Bytes b;
-  b.I32(kTileTypeCount);
+  TileSetFile set;
   for (int i = 0; i < kTileTypeCount; ++i) {
-    b.FixedString(spriteName, 32);
-    b.I32(i);
-    b.U32(kTileKinds[i].flags);
+    TileTypeRecord& t = set.types.emplace_back();
+    SetText(t.sprite, spriteName);
+    t.frame = i;
+    t.flags = kTileKinds[i].flags;
   }
-  return std::move(b.data);
+  return TileSetFileBytes(set);
 }
 
 bool WriteTiles(Pack& pack) {

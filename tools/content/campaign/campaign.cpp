@@ -8,6 +8,7 @@
 
 #include "content/campaign/map_source.h"
 #include "content/campaign/mission_list.h"
+#include "content/text/texts.h"
 
 namespace content {
 
@@ -34,6 +35,7 @@ bool WriteCampaign(Pack& pack, const std::string& sources) {
   namespace fs = std::filesystem;
   std::vector<std::string> errors;
   std::map<std::string, int> rewards;
+  std::map<std::string, std::string> briefings;
 
   std::vector<fs::path> files;
   std::error_code ec;
@@ -56,6 +58,7 @@ bool WriteCampaign(Pack& pack, const std::string& sources) {
     if (!CompileMapSource(p.string(), text, map, errors)) continue;
     std::string gameName = "maps\\" + map.name + ".map";
     rewards[gameName] = map.source.reward;
+    briefings[gameName] = map.source.briefing;
     if (!pack.Write(gameName, map.bytes)) errors.push_back(p.string() + ":1: cannot write " + gameName);
   }
   if (files.empty()) errors.push_back(sources + "/maps: no map sources (*.txt)");
@@ -68,9 +71,15 @@ bool WriteCampaign(Pack& pack, const std::string& sources) {
   } else if (ParseMissionList(listPath, listText, entries, errors)) {
     // A map that failed to compile is missing from `rewards`; its own errors say why, so only check the
     // list when every map compiled.
-    if (errors.empty() && CheckMissionList(listPath, entries, rewards, errors))
+    if (errors.empty() && CheckMissionList(listPath, entries, rewards, errors)) {
       if (!pack.WriteText("menu\\maplist.dat", FormatMissionList(entries)))
         errors.push_back(listPath + ":1: cannot write menu\\maplist.dat");
+      // The texts of both languages, with the English names and briefings of these missions.
+      std::vector<MissionText> missions;
+      for (const MissionEntry& e : entries)
+        missions.push_back({e.mapFile, e.displayName, briefings[e.mapFile], rewards[e.mapFile]});
+      WriteTextCatalogues(pack, sources, missions, errors);
+    }
   }
 
   // The missions' winning demos, recorded by tools/demo_maker: copied as they are, for the title's
@@ -90,13 +99,19 @@ bool WriteCampaign(Pack& pack, const std::string& sources) {
       errors.push_back(p.string() + ":1: cannot write demos\\" + p.stem().string() + ".dem");
   }
 
-  std::string creditsPath = (fs::path(sources) / "credits.txt").string();
-  std::string creditsText, plain;
-  if (!ReadText(creditsPath, creditsText)) {
-    errors.push_back(creditsPath + ":1: cannot read the credits");
-  } else if (BuildCreditsText(creditsPath, creditsText, plain, errors)) {
-    if (!pack.Write("menu\\credits.dat", ScrambleCredits(plain)))
-      errors.push_back(creditsPath + ":1: cannot write menu\\credits.dat");
+  // The credits, and their English twin.
+  const std::pair<fs::path, const char*> credits[] = {
+      {fs::path(sources) / "credits.txt", "menu\\credits.dat"},
+      {fs::path(sources) / "english" / "credits.txt", "english\\menu\\credits.dat"}};
+  for (const auto& [path, gameName] : credits) {
+    const std::string creditsPath = path.string();
+    std::string creditsText, plain;
+    if (!ReadText(creditsPath, creditsText)) {
+      errors.push_back(creditsPath + ":1: cannot read the credits");
+    } else if (BuildCreditsText(creditsPath, creditsText, plain, errors)) {
+      if (!pack.Write(gameName, ScrambleCredits(plain)))
+        errors.push_back(creditsPath + ":1: cannot write " + gameName);
+    }
   }
 
   for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());

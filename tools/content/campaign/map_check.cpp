@@ -253,40 +253,37 @@ bool CheckMapSource(const MapSource& map, std::vector<std::string>& errors) {
 }
 
 std::vector<uint8_t> EncodeMap(const MapSource& m) {
-  Bytes b;
-  b.Raw("GRID", 4);
-  b.I32(m.grid.width);
-  b.I32(m.grid.height);
-  b.FixedString(TileSetFileOf(m.look), kTileSetField);
-  b.I32(m.start.col);
-  b.I32(m.start.row);
-  b.I32(2);  // format version
-  for (int i = 0; i < 36; ++i) b.U8(0);
-  b.Raw(m.grid.tiles);
-  b.U32(uint32_t(m.creatures.size()));
+  MapFile f;
+  f.header.width = m.grid.width;
+  f.header.height = m.grid.height;
+  SetText(f.header.tileSet, TileSetFileOf(m.look));
+  f.header.startCol = m.start.col;
+  f.header.startRow = m.start.row;
+  f.grid = m.grid.tiles;
   for (const MapCreature& c : m.creatures) {
-    b.I32(c.kind);
-    b.I32(c.cell.col);
-    b.I32(c.cell.row);
-    b.I32(c.facing);
-    b.FixedString(c.waypoint, kNameField);
+    Placement& p = f.placements.emplace_back();
+    p.kind = c.kind;
+    p.col = c.cell.col;
+    p.row = c.cell.row;
+    p.angle = c.facing;
+    SetText(p.waypoint, c.waypoint);
   }
-  b.I32(m.goal);
-  b.I32(m.reward);
-  maprules::Zone z = m.hasZone ? m.zone : maprules::Zone{};
-  b.I32(z.left);
-  b.I32(z.top);
-  b.I32(z.right);
-  b.I32(z.bottom);
-  b.FixedString(m.briefing, kBriefingField);
-  b.U32(uint32_t(m.waypoints.size()));
+  f.mission.goal = m.goal;
+  f.mission.reward = m.reward;
+  const maprules::Zone z = m.hasZone ? m.zone : maprules::Zone{};
+  f.mission.zoneLeft = z.left;
+  f.mission.zoneTop = z.top;
+  f.mission.zoneRight = z.right;
+  f.mission.zoneBottom = z.bottom;
+  SetText(f.mission.briefing, m.briefing);
   for (const MapWaypoint& w : m.waypoints) {
-    b.FixedString(w.name, kNameField);
-    b.I32(w.cell.col);
-    b.I32(w.cell.row);
-    b.FixedString(w.next, kNameField);
+    WaypointRecord& r = f.waypoints.emplace_back();
+    SetText(r.name, w.name);
+    r.col = w.cell.col;
+    r.row = w.cell.row;
+    SetText(r.next, w.next);
   }
-  return std::move(b.data);
+  return MapFileBytes(f);
 }
 
 bool CompileMapSource(const std::string& file, const std::string& text, CompiledMap& out,

@@ -22,18 +22,12 @@ extern const char* const kGoalNames[4];
 // Layout limits.
 constexpr int kMinMapWidth = 30, kMinMapHeight = 20;
 constexpr int kMaxMapWidth = 100, kMaxMapHeight = 80;
-constexpr size_t kNameField = 16;        // waypoint names: 15 characters and the terminator
-constexpr size_t kTileSetField = 64;     // tile-set file name in the header
-constexpr size_t kBriefingField = 2000;  // briefing text in the mission block
+constexpr size_t kNameField = kWaypointNameBytes;  // waypoint names: 15 characters and the terminator
+constexpr size_t kBriefingField = kBriefingBytes;  // briefing text in the mission block
 constexpr size_t kMaxBriefingBytes = kBriefingField - 1;
 // The world map types the briefing under the payment line in about seven lines of its tiny font.
 constexpr int kBriefingLineChars = 88;
 constexpr int kMaxBriefingLines = 6;
-
-constexpr size_t kMapHeaderSize = kMapHeaderBytes;
-constexpr size_t kPlacementSize = kPlacementBytes;
-constexpr size_t kMissionInfoSize = kMissionInfoBytes;
-constexpr size_t kWaypointSize = kWaypointBytes;
 
 struct MapCreature {
   int kind = 0;

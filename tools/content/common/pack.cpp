@@ -38,63 +38,32 @@ uint16_t Rgb(int r, int g, int b) {
 }
 
 std::vector<uint8_t> EncodeSpr(const SprImage& img) {
-  Bytes b;
-  b.Raw("SPR ", 4);
-  b.U32(uint32_t(img.width));
-  b.U32(uint32_t(img.height));
-  b.U32(uint32_t(img.frames));
-  uint32_t flags = (img.transparent ? 1u : 0u) | (img.ranges.empty() ? 0u : 2u);
-  b.U32(flags);
-  for (uint16_t p : img.pixels) b.U16(p);
-  if (!img.ranges.empty()) {
-    b.U32(uint32_t(img.ranges.size()));
-    for (const FrameRangeRec& r : img.ranges) {
-      b.U32(r.id);
-      b.U32(r.first);
-      b.U32(r.count);
-    }
-  }
-  return std::move(b.data);
-}
-
-static uint32_t ReadU32(const std::vector<uint8_t>& v, size_t at) {
-  return uint32_t(v[at]) | (uint32_t(v[at + 1]) << 8) | (uint32_t(v[at + 2]) << 16) |
-         (uint32_t(v[at + 3]) << 24);
+  SprFile f;
+  f.width = uint32_t(img.width);
+  f.height = uint32_t(img.height);
+  f.frames = uint32_t(img.frames);
+  f.flags = (img.transparent ? uint32_t(SPR_TRANSPARENT) : 0u) |
+            (img.ranges.empty() && !img.rangeTable ? 0u : uint32_t(SPR_RANGE_TABLE));
+  f.pixels = img.pixels;
+  f.ranges = img.ranges;
+  return SprBytes(f);
 }
 
 bool DecodeSpr(const std::vector<uint8_t>& bytes, SprImage& out, std::string* error) {
-  auto fail = [&](const char* why) {
+  SprFile f;
+  const char* why = nullptr;
+  if (!ReadSpr(bytes.data(), bytes.size(), f, &why)) {
     if (error) *error = why;
     return false;
-  };
-  if (bytes.size() < 20) return fail("file shorter than the 20-byte header");
-  if (std::memcmp(bytes.data(), "SPR ", 4) != 0) return fail("magic is not \"SPR \"");
-  uint64_t w = ReadU32(bytes, 4), h = ReadU32(bytes, 8), f = ReadU32(bytes, 12);
-  uint32_t flags = ReadU32(bytes, 16);
-  if (w == 0 || h == 0 || f == 0) return fail("a size is zero");
-  // One factor at a time, so that a forged header cannot wrap the product around.
-  const uint64_t fit = (bytes.size() - 20) / 2;
-  uint64_t n = w * h;
-  if (w > fit || h > fit || n > fit) return fail("file too short for its pixels");
-  n *= f;
-  if (f > fit || n > fit) return fail("file too short for its pixels");
-  out = SprImage();
-  out.width = int(w);
-  out.height = int(h);
-  out.frames = int(f);
-  out.transparent = (flags & 1) != 0;
-  out.pixels.resize(n);
-  for (uint64_t i = 0; i < n; ++i) out.pixels[i] = uint16_t(bytes[20 + 2 * i] | (bytes[21 + 2 * i] << 8));
-  if (flags & 2) {
-    size_t at = 20 + size_t(2 * n);
-    if (bytes.size() < at + 4) return fail("frame-range count missing");
-    uint64_t r = ReadU32(bytes, at);
-    if (r > (bytes.size() - at - 4) / 12) return fail("frame-range table runs past the end of the file");
-    for (uint64_t i = 0; i < r; ++i) {
-      size_t p = at + 4 + size_t(12 * i);
-      out.ranges.push_back({ReadU32(bytes, p), ReadU32(bytes, p + 4), ReadU32(bytes, p + 8)});
-    }
   }
+  out = SprImage();
+  out.width = int(f.width);
+  out.height = int(f.height);
+  out.frames = int(f.frames);
+  out.transparent = (f.flags & SPR_TRANSPARENT) != 0;
+  out.pixels = std::move(f.pixels);
+  out.ranges = std::move(f.ranges);
+  out.rangeTable = (f.flags & SPR_RANGE_TABLE) != 0;
   return true;
 }
 

@@ -1,10 +1,13 @@
-// Shared plumbing of the content generator: little-endian byte building, the .spr encoder and decoder,
-// and writing files into the pack under their game names (backslash paths such as "gfx\anim\exp4.spr").
+// Shared plumbing of the content generator: little-endian byte building, the .spr encoder and decoder
+// (over the game's own description of the file, util/sprite_format.h), and writing files into the pack
+// under their game names (backslash paths such as "gfx\anim\exp4.spr").
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "util/sprite_format.h"
 
 namespace content {
 
@@ -29,12 +32,6 @@ class Bytes {
 uint16_t Rgb(int r, int g, int b);
 constexpr uint16_t kTransparent = 0xFFFF;
 
-struct FrameRangeRec {
-  uint32_t id = 0;
-  uint32_t first = 0;
-  uint32_t count = 0;
-};
-
 // One .spr picture: `frames` frames of width x height file pixels, frame after frame, row by row.
 struct SprImage {
   int width = 0;
@@ -42,7 +39,8 @@ struct SprImage {
   int frames = 0;
   bool transparent = true;
   std::vector<uint16_t> pixels;
-  std::vector<FrameRangeRec> ranges;  // written (with flag bit 1) only when not empty
+  std::vector<FrameRange> ranges;  // written (with flag bit 1) only when not empty or rangeTable is set
+  bool rangeTable = false;         // a table even without ranges (what a decoded file had)
 
   SprImage() = default;
   SprImage(int w, int h, int f, uint16_t fill = kTransparent)

@@ -34,6 +34,9 @@ Signal HurtGrunt();
 Signal DeathCry();
 bool AlarmShout(Signal& out, std::string& error);
 bool HostageCheer(Signal& out, std::string& error);
+// Their English twins: espeak-ng's English voice, the same intonation.
+bool AlarmShoutEnglish(Signal& out, std::string& error);
+bool HostageCheerEnglish(Signal& out, std::string& error);
 
 // Interface (interface.cpp).
 Signal MessageBeep();

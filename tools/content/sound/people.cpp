@@ -109,9 +109,11 @@ Signal DeathCry() {
   return s;
 }
 
-bool AlarmShout(Signal& out, std::string& error) {
+namespace {
+
+bool Shout(const char* voice, const char* words, Signal& out, std::string& error) {
   Signal speech;
-  if (!Speak({"-v", "de+m3", "-s", "150", "-p", "50", "-a", "150", "Halt!"}, speech, error)) return false;
+  if (!Speak({"-v", voice, "-s", "150", "-p", "50", "-a", "150", words}, speech, error)) return false;
   TrimTail(speech, 0.002f, 20);
   // espeak-ng may start at full voice on the first sample; ease in so it does not tick.
   FadeIn(speech, 8);
@@ -134,10 +136,9 @@ bool AlarmShout(Signal& out, std::string& error) {
   return true;
 }
 
-bool HostageCheer(Signal& out, std::string& error) {
+bool Cheer(const char* voice, const char* words, Signal& out, std::string& error) {
   Signal speech;
-  if (!Speak({"-v", "de+f2", "-s", "120", "-p", "50", "-a", "150", "[[ju'hu:]]"}, speech, error))
-    return false;
+  if (!Speak({"-v", voice, "-s", "120", "-p", "50", "-a", "150", words}, speech, error)) return false;
   TrimTail(speech, 0.002f, 20);
   // espeak-ng may start at full voice on the first sample; ease in so it does not tick.
   FadeIn(speech, 8);
@@ -157,6 +158,25 @@ bool HostageCheer(Signal& out, std::string& error) {
   room.tail = 0.3;
   out = AddRoom(s, room);
   return true;
+}
+
+}  // namespace
+
+bool AlarmShout(Signal& out, std::string& error) {
+  return Shout("de+m3", "Halt!", out, error);
+}
+
+bool HostageCheer(Signal& out, std::string& error) {
+  return Cheer("de+f2", "[[ju'hu:]]", out, error);
+}
+
+// The same two voices in English, for the English twins of the sounds.
+bool AlarmShoutEnglish(Signal& out, std::string& error) {
+  return Shout("en+m3", "Hey!", out, error);
+}
+
+bool HostageCheerEnglish(Signal& out, std::string& error) {
+  return Cheer("en+f2", "[[jI'pi:]]", out, error);
 }
 
 }  // namespace content::sound

@@ -37,6 +37,9 @@ const std::vector<SoundDesign>& SoundDesigns() {
       {"sound\\die.wav", -3.0, 100, false, Synth<DeathCry>},
       {"sound\\hey2.wav", -3.0, 80, false, AlarmShout},
       {"sound\\yippie2.wav", -4.0, 80, false, HostageCheer},
+      // the spoken ones in English, which the game plays instead while it shows English
+      {"english\\sound\\hey2.wav", -3.0, 80, false, AlarmShoutEnglish},
+      {"english\\sound\\yippie2.wav", -4.0, 80, false, HostageCheerEnglish},
       {"sound\\beep.wav", -10.0, 20, false, Synth<MessageBeep>},
       {"sound\\lowbeep.wav", -16.0, 15, false, Synth<LowTick>},
       {"sound\\short_beep.wav", -20.0, 6, false, Synth<LetterBlip>},

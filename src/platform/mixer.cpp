@@ -1,10 +1,11 @@
-#include "platform/sdl/mixer.h"
+#include "platform/mixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
-namespace platform::sdl {
+namespace platform {
 
 namespace {
 
@@ -104,17 +105,78 @@ void MixVoice::MixInto(int32_t* stereo, size_t frames, uint32_t deviceRate) {
   }
 }
 
-void MixVoices(std::span<MixVoice* const> voices, int16_t* out, size_t frames, uint32_t deviceRate,
-               std::vector<int32_t>& scratch) {
-  const size_t samples = frames * 2;
-  if (scratch.size() < samples) scratch.resize(samples);
-  std::fill_n(scratch.begin(), samples, 0);
-  for (MixVoice* voice : voices) {
-    if (voice != nullptr) voice->MixInto(scratch.data(), frames, deviceRate);
+MixStream::MixStream(std::shared_ptr<SoundStream> stream, uint32_t rate)
+    : stream_(std::move(stream)), rate_(rate) {}
+
+void MixStream::Advance() {
+  current_[0] = next_[0];
+  current_[1] = next_[1];
+  if (chunkAt_ >= chunkFrames_) {
+    constexpr size_t kChunkFrames = 512;
+    chunk_.resize(kChunkFrames * 2);
+    chunkFrames_ = stream_ ? std::min(stream_->Read(chunk_.data(), kChunkFrames), kChunkFrames) : 0;
+    chunkAt_ = 0;
+    if (chunkFrames_ == 0) {
+      // Nothing came: silence, asked again at the next frame.
+      next_[0] = next_[1] = 0;
+      return;
+    }
   }
-  for (size_t i = 0; i < samples; ++i) {
-    out[i] = static_cast<int16_t>(std::clamp<int32_t>(scratch[i], INT16_MIN, INT16_MAX));
+  next_[0] = chunk_[2 * chunkAt_];
+  next_[1] = chunk_[2 * chunkAt_ + 1];
+  ++chunkAt_;
+}
+
+void MixStream::MixInto(int32_t* stereo, size_t frames, uint32_t deviceRate) {
+  if (!stream_ || rate_ == 0 || deviceRate == 0) return;
+  if (!primed_) {
+    // The first frame is the current one; interpolation needs the one after it as well.
+    Advance();
+    Advance();
+    primed_ = true;
+  }
+  if (phase_ >= deviceRate) phase_ = 0;  // the device rate changed under us
+  for (size_t i = 0; i < frames; ++i) {
+    for (int channel = 0; channel < 2; ++channel) {
+      const int64_t a = current_[channel];
+      const int64_t b = next_[channel];
+      stereo[2 * i + channel] +=
+          static_cast<int32_t>(a + (b - a) * static_cast<int64_t>(phase_) / deviceRate);
+    }
+    phase_ += rate_;
+    while (phase_ >= deviceRate) {
+      phase_ -= deviceRate;
+      Advance();
+    }
   }
 }
 
-}  // namespace platform::sdl
+int16_t SoftLimit(float sample) {
+  const float magnitude = std::fabs(sample);
+  if (magnitude <= kLimitKnee) return static_cast<int16_t>(std::lrint(sample));
+  // Above the knee the rest of the range is approached like tanh approaches 1: slope 1 at the knee (no
+  // kink), and the rails only at infinity; the last step below the rail is as far as it goes.
+  constexpr float kRoom = 32767.0f - kLimitKnee;
+  const float bent = kLimitKnee + kRoom * std::tanh((magnitude - kLimitKnee) / kRoom);
+  const int32_t v = std::min(static_cast<int32_t>(std::lrint(bent)), 32766);
+  return static_cast<int16_t>(sample < 0 ? -v : v);
+}
+
+void MixVoices(std::span<MixVoice* const> voices, MixStream* stream, MixLevels levels, int16_t* out,
+               size_t frames, uint32_t deviceRate, std::vector<int32_t>& scratch) {
+  const size_t samples = frames * 2;
+  if (scratch.size() < 2 * samples) scratch.resize(2 * samples);
+  int32_t* effects = scratch.data();
+  int32_t* music = scratch.data() + samples;
+  std::fill_n(scratch.begin(), 2 * samples, 0);
+  for (MixVoice* voice : voices) {
+    if (voice != nullptr) voice->MixInto(effects, frames, deviceRate);
+  }
+  if (stream != nullptr) stream->MixInto(music, frames, deviceRate);
+  for (size_t i = 0; i < samples; ++i) {
+    out[i] = SoftLimit(static_cast<float>(effects[i]) * levels.effects +
+                       static_cast<float>(music[i]) * levels.music);
+  }
+}
+
+}  // namespace platform

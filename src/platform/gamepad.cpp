@@ -1,40 +1,15 @@
-#include "platform/sdl/gamepad.h"
+#include "platform/gamepad.h"
 
 #include <cstdlib>
 
 #include "platform/virtual_keys.h"
 
-namespace platform::sdl {
+namespace platform {
 
 namespace {
 
 bool IsArrow(int key) {
   return key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN;
-}
-
-// The keys a button holds while it is down; empty for buttons that hold nothing.
-std::vector<int> ButtonKeys(int button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      return {VK_RETURN};
-    case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_START:
-      return {VK_ESCAPE};
-    case SDL_CONTROLLER_BUTTON_X:
-      return {'R'};
-    case SDL_CONTROLLER_BUTTON_Y:
-      return {'X'};
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return {VK_UP};
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return {VK_DOWN};
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return {VK_LEFT};
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return {VK_RIGHT};
-    default:
-      return {};
-  }
 }
 
 // How far an axis is pushed, with the sign of its direction: 0 at rest, 1 pushed, 2 pushed all the way.
@@ -62,19 +37,15 @@ std::vector<int> AxisKeys(int axis, int level) {
   if (level == 0) return {};
   const bool negative = level < 0;
   switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: {
+    case PAD_LEFT_X: {
       const int arrow = negative ? VK_LEFT : VK_RIGHT;
       if (std::abs(level) == 1) return {VK_SHIFT, arrow};  // a gentle push turns slowly
       return {arrow};
     }
-    case SDL_CONTROLLER_AXIS_LEFTY:
+    case PAD_LEFT_Y:
       return {negative ? VK_UP : VK_DOWN};
-    case SDL_CONTROLLER_AXIS_RIGHTX:
+    case PAD_RIGHT_X:
       return {VK_MENU, negative ? VK_LEFT : VK_RIGHT};  // Alt with an arrow: a step sideways
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-      return negative ? std::vector<int>{} : std::vector<int>{VK_TAB};
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-      return negative ? std::vector<int>{} : std::vector<int>{VK_CONTROL};
     default:
       return {};
   }
@@ -84,42 +55,84 @@ Event KeyEvent(EventType type, int key) {
   Event event;
   event.type = type;
   event.key = key;
+  event.controller = true;
   return event;
 }
 
 }  // namespace
 
-void GamepadMapper::Button(SDL_JoystickID pad, int button, bool down, uint32_t now, std::vector<Event>& out) {
+ControllerKeys StandardControllerKeys() {
+  ControllerKeys keys{};
+  keys[PAD_A] = VK_RETURN;
+  keys[PAD_B] = VK_ESCAPE;
+  keys[PAD_START] = VK_ESCAPE;
+  keys[PAD_X] = 'R';
+  keys[PAD_Y] = 'X';
+  keys[PAD_DPAD_UP] = VK_UP;
+  keys[PAD_DPAD_DOWN] = VK_DOWN;
+  keys[PAD_DPAD_LEFT] = VK_LEFT;
+  keys[PAD_DPAD_RIGHT] = VK_RIGHT;
+  keys[PAD_LEFT_TRIGGER_PUSHED] = VK_TAB;
+  keys[PAD_RIGHT_TRIGGER_PUSHED] = VK_CONTROL;
+  keys[PAD_LEFT_SHOULDER] = VK_PRIOR;
+  keys[PAD_RIGHT_SHOULDER] = VK_NEXT;
+  return keys;
+}
+
+void GamepadMapper::Button(int pad, int button, bool down, uint32_t now, std::vector<Event>& out) {
+  // The triggers are axes; a backend that reports them as buttons as well is heard once.
+  if (button < 0 || button >= PAD_BUTTON_COUNT || button == PAD_LEFT_TRIGGER_PUSHED ||
+      button == PAD_RIGHT_TRIGGER_PUSHED)
+    return;
+  ButtonState(pad, button, down, now, out);
+}
+
+void GamepadMapper::ButtonState(int pad, int button, bool down, uint32_t now, std::vector<Event>& out) {
   const Control control{pad, button};
-  // SDL does not repeat buttons, but a controller that comes back may report a button twice.
+  // Buttons do not repeat, but a controller that comes back may report a button twice.
   if (down == (buttonsDown_.count(control) != 0)) return;
   if (down) {
     buttonsDown_.insert(control);
   } else {
     buttonsDown_.erase(control);
   }
-  if (button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER || button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER) {
-    if (down) {
-      const int key = button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER ? VK_NEXT : VK_PRIOR;
-      out.push_back(KeyEvent(EventType::KeyDown, key));
-      out.push_back(KeyEvent(EventType::KeyUp, key));
-    }
-    return;
+  Hold(control, down ? KeysOf(button) : std::vector<int>{}, now, out);
+  if (down) {
+    Event pressed;
+    pressed.type = EventType::PadButton;
+    pressed.key = button;
+    out.push_back(pressed);
   }
-  Hold(control, down ? ButtonKeys(button) : std::vector<int>{}, now, out);
 }
 
-void GamepadMapper::Axis(SDL_JoystickID pad, int axis, int value, uint32_t now, std::vector<Event>& out) {
+std::vector<int> GamepadMapper::KeysOf(int button) const {
+  const int key = button >= 0 && button < PAD_BUTTON_COUNT ? buttonKeys_[size_t(button)] : 0;
+  return key > 0 && key < 256 ? std::vector<int>{key} : std::vector<int>{};
+}
+
+void GamepadMapper::Axis(int pad, int axis, int value, uint32_t now, std::vector<Event>& out) {
   const Control control{pad, kAxisBase + axis};
   auto found = axisLevel_.find(control);
   const int before = found == axisLevel_.end() ? 0 : found->second;
   const int level = AxisLevel(before, value);
   if (level == before) return;
   axisLevel_[control] = level;
+  if (axis == PAD_LEFT_TRIGGER || axis == PAD_RIGHT_TRIGGER) {
+    // A trigger is a button that counts as pressed from the push point on (and a trigger reports no
+    // negative travel).
+    ButtonState(pad, axis == PAD_LEFT_TRIGGER ? PAD_LEFT_TRIGGER_PUSHED : PAD_RIGHT_TRIGGER_PUSHED, level > 0,
+                now, out);
+    return;
+  }
   Hold(control, AxisKeys(axis, level), now, out);
 }
 
-void GamepadMapper::Removed(SDL_JoystickID pad, std::vector<Event>& out) {
+void GamepadMapper::SetButtonKeys(const ControllerKeys& keys, uint32_t now, std::vector<Event>& out) {
+  buttonKeys_ = keys;
+  for (const Control& control : buttonsDown_) Hold(control, KeysOf(control.id), now, out);
+}
+
+void GamepadMapper::Removed(int pad, std::vector<Event>& out) {
   for (auto it = held_.begin(); it != held_.end();) {
     if (it->first.pad != pad) {
       ++it;
@@ -184,4 +197,4 @@ void GamepadMapper::Release(int key, std::vector<Event>& out) {
   nextRepeat_.erase(key);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,6 +1,8 @@
-// The software mixer behind the SDL sound device: the wave format record of a sound buffer, one voice per
-// buffer (its samples and its play state) and the sum of all playing voices into the device's stereo
-// 16-bit stream. Nothing here knows about SDL or threads; the sound device calls it under its audio lock.
+// The software mixer behind the sound devices: the wave format record of a sound buffer, one voice per
+// buffer (its samples and its play state), the streamed voice of the music, and the sum of all of them,
+// scaled by the two volumes and limited softly, into the device's stereo 16-bit stream. Nothing here
+// knows about a system or threads; a sound device that mixes on a thread of its own calls it under its
+// audio lock.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +12,9 @@
 #include <span>
 #include <vector>
 
-namespace platform::sdl {
+#include "platform/platform.h"
+
+namespace platform {
 
 // The parts of a wave format record that decide how the bytes of a buffer are read.
 struct WaveFormat {
@@ -70,9 +74,50 @@ class MixVoice {
   bool looping_ = false;
 };
 
-// Fills `out` (interleaved stereo, `frames` frames) with the sum of every playing voice, clamped to the
-// 16-bit range; silence when none plays. `scratch` is the caller's accumulator, grown when too small.
-void MixVoices(std::span<MixVoice* const> voices, int16_t* out, size_t frames, uint32_t deviceRate,
-               std::vector<int32_t>& scratch);
+// The music as the mixer sees it: frames pulled from a SoundStream at the stream's rate, turned into the
+// device's rate by linear interpolation with the same exact phase arithmetic as a MixVoice. Frames the
+// stream does not deliver are silence.
+class MixStream {
+ public:
+  MixStream(std::shared_ptr<SoundStream> stream, uint32_t rate);
 
-}  // namespace platform::sdl
+  const std::shared_ptr<SoundStream>& Stream() const { return stream_; }
+  // Adds the next `frames` output frames at `deviceRate` to `stereo` (16-bit scale, unclamped).
+  void MixInto(int32_t* stereo, size_t frames, uint32_t deviceRate);
+
+ private:
+  // The next source frame, read in chunks from the stream.
+  void Advance();
+
+  std::shared_ptr<SoundStream> stream_;
+  uint32_t rate_ = 0;
+  std::vector<int16_t> chunk_;
+  size_t chunkFrames_ = 0;
+  size_t chunkAt_ = 0;
+  int32_t current_[2] = {0, 0};
+  int32_t next_[2] = {0, 0};
+  uint64_t phase_ = 0;  // below the device rate
+  bool primed_ = false;
+};
+
+// The two volumes: linear gains on the sum of the buffers and on the music.
+struct MixLevels {
+  float effects = 1.0f;
+  float music = 1.0f;
+};
+
+// Where the soft limit starts to bend the sum, at 16-bit scale: just above the -3 dBFS peaks of the
+// loudest single sounds, so one sound alone passes untouched and only sums that would clip are bent.
+constexpr float kLimitKnee = 0.7f * 32767.0f;
+// The soft limit of one summed sample (16-bit scale): unchanged up to the knee, then bent smoothly (the
+// slope runs on from 1 down towards 0) so that no sum, however loud, reaches the rails; the curve is
+// odd, continuous and rises monotonically.
+int16_t SoftLimit(float sample);
+
+// Fills `out` (interleaved stereo, `frames` frames) with the sum of every playing voice scaled by the
+// effects volume and the stream (may be null) scaled by the music volume, through the soft limit;
+// silence when nothing plays. `scratch` is the caller's accumulator, grown when too small.
+void MixVoices(std::span<MixVoice* const> voices, MixStream* stream, MixLevels levels, int16_t* out,
+               size_t frames, uint32_t deviceRate, std::vector<int32_t>& scratch);
+
+}  // namespace platform

@@ -1,15 +1,18 @@
-// The SDL backend's mixer: which wave formats it takes, how a buffer's own rate maps onto the device
-// rate, how looping and stopping move the play position, and how voices add up.
+// The sound devices' mixer: which wave formats it takes, how a buffer's own rate maps onto the device
+// rate, how looping and stopping move the play position, how voices add up under the two volumes and the
+// soft limit, and how the music stream is pulled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
-#include "platform/sdl/mixer.h"
+#include "platform/mixer.h"
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 struct FormatFields {
@@ -61,7 +64,7 @@ std::vector<int32_t> MixLeft(MixVoice& voice, size_t frames, uint32_t deviceRate
   return left;
 }
 
-TEST(SdlMixerFormat, TakesPcmOf8Or16BitsMonoOrStereoAtAnyRate) {
+TEST(MixerFormat, TakesPcmOf8Or16BitsMonoOrStereoAtAnyRate) {
   const auto mono8 = FormatRecord({1, 1, 11025, 1, 8});
   auto f = ParseWaveFormat(mono8.data(), mono8.size());
   ASSERT_TRUE(f.has_value());
@@ -82,7 +85,7 @@ TEST(SdlMixerFormat, TakesPcmOf8Or16BitsMonoOrStereoAtAnyRate) {
   EXPECT_TRUE(ParseWaveFormat(odd.data(), odd.size()).has_value());
 }
 
-TEST(SdlMixerFormat, RefusesWhatItCannotPlay) {
+TEST(MixerFormat, RefusesWhatItCannotPlay) {
   struct Case {
     const char* what;
     FormatFields fields;
@@ -110,7 +113,7 @@ TEST(SdlMixerFormat, RefusesWhatItCannotPlay) {
   EXPECT_FALSE(ParseWaveFormat(nullptr, 18).has_value());
 }
 
-TEST(SdlMixerVoice, DecodesUnsigned8BitAndStereo16BitAndStartsSilent) {
+TEST(MixerVoice, DecodesUnsigned8BitAndStereo16BitAndStartsSilent) {
   auto mono8 = MixVoice::Create(Format(1, 44100, 8), 3);
   const uint8_t bytes[] = {0, 128, 255};
   std::memcpy(mono8->Data(), bytes, 3);
@@ -135,7 +138,7 @@ TEST(SdlMixerVoice, DecodesUnsigned8BitAndStereo16BitAndStartsSilent) {
   }
 }
 
-TEST(SdlMixerVoice, HalfRateBufferLastsTwiceAsManyFramesInterpolated) {
+TEST(MixerVoice, HalfRateBufferLastsTwiceAsManyFramesInterpolated) {
   auto voice = Voice16(1, 22050, {0, 1000, 2000, 4000});
   voice->Play(false);
   std::vector<int32_t> stereo(20, 0);
@@ -146,7 +149,7 @@ TEST(SdlMixerVoice, HalfRateBufferLastsTwiceAsManyFramesInterpolated) {
   EXPECT_FALSE(voice->Playing());
 }
 
-TEST(SdlMixerVoice, PlaysExactlyTheConvertedNumberOfFrames) {
+TEST(MixerVoice, PlaysExactlyTheConvertedNumberOfFrames) {
   struct Case {
     uint32_t rate;
     uint32_t frames;
@@ -172,7 +175,7 @@ TEST(SdlMixerVoice, PlaysExactlyTheConvertedNumberOfFrames) {
   }
 }
 
-TEST(SdlMixerVoice, LoopingBufferWrapsWithoutAGap) {
+TEST(MixerVoice, LoopingBufferWrapsWithoutAGap) {
   auto voice = Voice16(1, 44100, {100, 200, 300, 400});
   voice->Play(true);
   EXPECT_EQ(MixLeft(*voice, 10, 44100),
@@ -193,7 +196,7 @@ TEST(SdlMixerVoice, LoopingBufferWrapsWithoutAGap) {
   EXPECT_EQ(left, (std::vector<int32_t>{0, 3, 1, 4, 2, 0, 3}));
 }
 
-TEST(SdlMixerVoice, StopSetPositionAndReplay) {
+TEST(MixerVoice, StopSetPositionAndReplay) {
   auto voice = Voice16(1, 44100, {10, 20, 30, 40, 50, 60});
   voice->Play(false);
   EXPECT_EQ(MixLeft(*voice, 2, 44100), (std::vector<int32_t>{10, 20}));
@@ -225,16 +228,20 @@ TEST(SdlMixerVoice, StopSetPositionAndReplay) {
   EXPECT_FALSE(scrap->SetPosition(0));
 }
 
-TEST(SdlMixerVoices, SumAndClampToSixteenBits) {
+TEST(MixerVoices, SumScaledByTheEffectsVolumeAndLimitedSoftly) {
   struct Case {
     const char* what;
+    float effects;
     std::vector<int16_t> a, b;  // stereo frames
     std::vector<int16_t> expected;
   };
   const Case cases[] = {
-      {"plain sum", {1000, -2000}, {2000, 500}, {3000, -1500}},
-      {"clamped high and low", {30000, -30000}, {30000, -30000}, {32767, -32768}},
-      {"extremes cancel", {32767, -32768}, {-32768, 32767}, {-1, -1}},
+      {"plain sum", 1.0f, {1000, -2000}, {2000, 500}, {3000, -1500}},
+      {"a loud sum bends below the rails", 1.0f, {30000, -30000}, {30000, -30000}, {32757, -32757}},
+      {"extremes cancel", 1.0f, {32767, -32768}, {-32768, 32767}, {-1, -1}},
+      {"half volume", 0.5f, {1000, -2000}, {2000, 500}, {1500, -750}},
+      {"half volume brings a loud sum under the knee", 0.5f, {20000, -20000}, {2000, 0}, {11000, -10000}},
+      {"volume 0 is silent", 0.0f, {30000, -30000}, {30000, -30000}, {0, 0}},
   };
   std::vector<int32_t> scratch;  // starts empty: the mixer grows it
   for (const Case& c : cases) {
@@ -245,11 +252,93 @@ TEST(SdlMixerVoices, SumAndClampToSixteenBits) {
     b->Play(false);
     std::array<MixVoice*, 4> voices = {a.get(), nullptr, idle.get(), b.get()};
     std::vector<int16_t> out(4, 777);
-    MixVoices(voices, out.data(), 2, 44100, scratch);
+    MixVoices(voices, nullptr, MixLevels{c.effects, 1.0f}, out.data(), 2, 44100, scratch);
     // The second frame: both voices ran out, and stale data must not survive.
     EXPECT_EQ(out, (std::vector<int16_t>{c.expected[0], c.expected[1], 0, 0})) << c.what;
   }
 }
 
+TEST(MixerVoices, SoftLimitPassesEverythingUpToTheKneeAndNeverReachesTheRails) {
+  // Every sum up to the knee passes unchanged (a single sound peaks near -3 dBFS, 23197, and is bent by
+  // a hair at most); above it the curve bends ever more, keeps the order of the sums and is odd.
+  const int32_t knee = static_cast<int32_t>(kLimitKnee);
+  int16_t last = 0;
+  for (int32_t x = 0; x <= 32767; ++x) {
+    const int16_t y = SoftLimit(static_cast<float>(x));
+    if (x <= knee) {
+      ASSERT_EQ(y, x);
+    }
+    ASSERT_LE(y, x);
+    ASSERT_GE(y, last) << x;
+    ASSERT_EQ(SoftLimit(-static_cast<float>(x)), -y) << x;
+    last = y;
+  }
+  EXPECT_GE(SoftLimit(23197.0f), 23196);
+  EXPECT_LT(SoftLimit(static_cast<float>(knee + 1000)), knee + 1000);
+  EXPECT_GT(SoftLimit(static_cast<float>(knee + 1000)), knee + 950);
+  // However loud, the sum stays below the rails, and twice full scale is still told apart from full
+  // scale: the limit is no clamp.
+  EXPECT_EQ(SoftLimit(1e9f), 32766);
+  EXPECT_EQ(SoftLimit(-1e9f), -32766);
+  EXPECT_LT(SoftLimit(32767.0f), SoftLimit(65534.0f));
+  EXPECT_LT(SoftLimit(65534.0f), 32766);
+}
+
+// A stream that hands out a rising ramp (left n, right -n) in reads of at most `most` frames, and ends
+// after `length` frames.
+class RampStream : public SoundStream {
+ public:
+  RampStream(size_t most, size_t length) : most_(most), length_(length) {}
+  size_t Read(int16_t* stereo, size_t frames) override {
+    size_t n = std::min({frames, most_, length_ - std::min(length_, at_)});
+    for (size_t i = 0; i < n; ++i, ++at_) {
+      stereo[2 * i] = static_cast<int16_t>(at_);
+      stereo[2 * i + 1] = static_cast<int16_t>(-static_cast<int>(at_));
+    }
+    ++reads;
+    return n;
+  }
+  int reads = 0;
+
+ private:
+  size_t most_, length_, at_ = 0;
+};
+
+TEST(MixerStream, PullsTheStreamAcrossReadsAndConvertsItsRate) {
+  // At its own rate the ramp comes through unchanged, across the mixer's chunks and short reads.
+  for (size_t most : {size_t(1), size_t(7), size_t(512), size_t(100000)}) {
+    MixStream stream(std::make_shared<RampStream>(most, 3000), 22050);
+    std::vector<int32_t> stereo(2 * 2000, 0);
+    stream.MixInto(stereo.data(), 1000, 22050);
+    stream.MixInto(stereo.data() + 2000, 1000, 22050);
+    for (size_t i = 0; i < 2000; ++i) {
+      ASSERT_EQ(stereo[2 * i], static_cast<int32_t>(i)) << most << " " << i;
+      ASSERT_EQ(stereo[2 * i + 1], -static_cast<int32_t>(i)) << most << " " << i;
+    }
+  }
+  // Doubled, every second frame lies halfway between two of the stream's.
+  MixStream doubled(std::make_shared<RampStream>(512, 3000), 22050);
+  std::vector<int32_t> stereo(2 * 8, 0);
+  doubled.MixInto(stereo.data(), 8, 44100);
+  EXPECT_EQ(stereo, (std::vector<int32_t>{0, 0, 0, 0, 1, -1, 1, -1, 2, -2, 2, -2, 3, -3, 3, -3}));
+}
+
+TEST(MixerStream, AnEndedStreamIsSilenceAndTheMusicVolumeScalesOnlyTheStream) {
+  auto ramp = std::make_shared<RampStream>(512, 4);
+  MixStream stream(ramp, 44100);
+  auto voice = Voice16(1, 44100, std::vector<int16_t>(8, 1000));
+  voice->Play(false);
+  std::array<MixVoice*, 1> voices = {voice.get()};
+  std::vector<int16_t> out(2 * 8);
+  std::vector<int32_t> scratch;
+  MixVoices(voices, &stream, MixLevels{0.5f, 0.25f}, out.data(), 8, 44100, scratch);
+  // frames 0..3: 500 of the voice plus a quarter of the ramp 0, 1, 2, 3 (halves round to even), then the
+  // voice alone
+  EXPECT_EQ(out, (std::vector<int16_t>{500, 500, 500, 500, 500, 500, 501, 499, 500, 500, 500, 500, 500, 500,
+                                       500, 500}));
+  MixVoices(voices, &stream, MixLevels{1.0f, 0.0f}, out.data(), 2, 44100, scratch);
+  EXPECT_EQ(out[0], 0);  // the voice ran out; the stream ended long ago
+}
+
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform

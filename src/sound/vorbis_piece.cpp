@@ -1,0 +1,121 @@
+#include "sound/vorbis_piece.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "util/ascii.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#define STB_VORBIS_NO_STDIO
+#include <stb_vorbis.h>
+
+namespace {
+
+// The value of a comment "NAME=digits" (`name` in upper case, the file's in any case); false when it is
+// missing or no number.
+bool CommentNumber(stb_vorbis* v, const char* name, uint32_t& out) {
+  const stb_vorbis_comment c = stb_vorbis_get_comment(v);
+  const size_t length = std::strlen(name);
+  for (int i = 0; i < c.comment_list_length; ++i) {
+    const char* text = c.comment_list[i];
+    if (!text || std::strlen(text) <= length || text[length] != '=' ||
+        AsciiUpperCopy(std::string(text, length)) != name)
+      continue;
+    const char* digits = text + length + 1;
+    if (*digits < '0' || *digits > '9') return false;
+    char* end = nullptr;
+    const unsigned long long v2 = std::strtoull(digits, &end, 10);
+    if (*end != 0 || v2 > std::numeric_limits<uint32_t>::max()) return false;
+    out = uint32_t(v2);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+VorbisPiece::VorbisPiece(std::shared_ptr<const std::vector<uint8_t>> bytes, stb_vorbis* decoder)
+    : bytes_(std::move(bytes)), decoder_(decoder) {}
+
+VorbisPiece::~VorbisPiece() {
+  if (decoder_) stb_vorbis_close(decoder_);
+}
+
+std::unique_ptr<VorbisPiece> VorbisPiece::Open(std::shared_ptr<const std::vector<uint8_t>> bytes) {
+  if (!bytes || bytes->empty() || bytes->size() > size_t(std::numeric_limits<int>::max())) return nullptr;
+  int error = 0;
+  stb_vorbis* v = stb_vorbis_open_memory(bytes->data(), int(bytes->size()), &error, nullptr);
+  if (!v) return nullptr;
+  std::unique_ptr<VorbisPiece> piece(new VorbisPiece(std::move(bytes), v));
+  const stb_vorbis_info info = stb_vorbis_get_info(v);
+  if (info.channels < 1 || info.channels > 2 || info.sample_rate == 0) return nullptr;
+  piece->rate_ = info.sample_rate;
+  uint32_t start = 0, length = 0;
+  if (CommentNumber(v, "LOOPSTART", start) && CommentNumber(v, "LOOPLENGTH", length) && length > 0) {
+    // The loop must lie inside the piece, or the seam would be a jump into nothing.
+    const uint64_t total = stb_vorbis_stream_length_in_samples(v);
+    if (uint64_t(start) + length > total) return nullptr;
+    piece->loopStart_ = start;
+    piece->loopLength_ = length;
+  }
+  if (!piece->Rewind()) return nullptr;
+  return piece;
+}
+
+bool VorbisPiece::Rewind() {
+  if (!stb_vorbis_seek_start(decoder_)) return false;
+  position_ = 0;
+  // Decoding the few frames before the loop and dropping them lands on the exact frame, whatever the
+  // decoder's seeking would round to.
+  int16_t scratch[2 * 1024];
+  while (position_ < loopStart_) {
+    const int want = int(std::min<uint64_t>(1024, loopStart_ - position_));
+    const int got = stb_vorbis_get_samples_short_interleaved(decoder_, 2, scratch, 2 * want);
+    if (got <= 0) return false;
+    position_ += uint64_t(got);
+  }
+  return true;
+}
+
+size_t VorbisPiece::Read(int16_t* stereo, size_t frames) {
+  size_t done = 0;
+  while (done < frames && !ended_) {
+    size_t want = frames - done;
+    if (Loops()) {
+      const uint64_t loopEnd = uint64_t(loopStart_) + loopLength_;
+      if (position_ >= loopEnd) {
+        // The seam: decode on a little past the end (the file holds the loop's start there), then back.
+        const int got =
+            stb_vorbis_get_samples_short_interleaved(decoder_, 2, seamTail_, int(2 * kSeamFrames));
+        seamFrames_ = got > 0 ? size_t(got) : 0;
+        seamAt_ = 0;
+        if (!Rewind()) {
+          ended_ = true;
+          break;
+        }
+        continue;
+      }
+      want = size_t(std::min<uint64_t>(want, loopEnd - position_));
+    }
+    want = std::min<size_t>(want, 4096);
+    int16_t* out = stereo + 2 * done;
+    const int got = stb_vorbis_get_samples_short_interleaved(decoder_, 2, out, int(2 * want));
+    if (got <= 0) {
+      // The end of a piece that does not loop; in a loop, a file shorter than its comments said.
+      ended_ = true;
+      break;
+    }
+    for (size_t i = 0; i < size_t(got) && seamAt_ < seamFrames_; ++i, ++seamAt_) {
+      // from the frames decoded on past the end (continuous with what came before) to the fresh ones
+      const int32_t w = int32_t(seamAt_ + 1), n = int32_t(seamFrames_ + 1);
+      for (int c = 0; c < 2; ++c)
+        out[2 * i + c] = int16_t((seamTail_[2 * seamAt_ + c] * (n - w) + out[2 * i + c] * w) / n);
+    }
+    done += size_t(got);
+    position_ += uint64_t(got);
+  }
+  return done;
+}
