@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/game_globals.h"
+#include "frontend/controls_screen.h"
 #include "level/level.h"
 #include "sound/music.h"
 #include "sound/sound_options.h"
@@ -27,11 +28,8 @@ std::string MissionMusic(const Level& level) {
   return "music\\" + look + ".ogg";
 }
 
-}  // namespace
-
-std::string MusicForScreen() {
-  if (!game->soundOptions.musicOn) return std::string();
-  switch (game->gameMode) {
+std::string MusicForMode(int mode) {
+  switch (mode) {
     case MODE_MISSION:
     case MODE_MISSION_MENU:  // the menu over a mission keeps the mission's piece
       return game->level ? MissionMusic(*game->level) : std::string();
@@ -44,9 +42,18 @@ std::string MusicForScreen() {
     case MODE_LOAD_SAVE:
     case MODE_CREDITS:
       return kMusicTheme;
+    case MODE_CONTROLS:  // over an options menu: that menu's piece goes on
+      return game->controlsScreen ? MusicForMode(game->controlsScreen->ReturnMode()) : std::string();
     default:
       return std::string();
   }
+}
+
+}  // namespace
+
+std::string MusicForScreen() {
+  if (!game->soundOptions.musicOn) return std::string();
+  return MusicForMode(game->gameMode);
 }
 
 void UpdateMusic() {

@@ -174,7 +174,6 @@ constexpr const char* kButtonLabels[platform::PAD_BUTTON_COUNT] = {
 
 // The table (the selector, then the action's name, its key and its button) under the column captions;
 // the note of the last choice under the heading, the hint at the foot.
-constexpr int32_t kTop = ControlsScreen::kTop;
 constexpr int32_t kNameX = ControlsScreen::kNameX;
 constexpr int32_t kKeyX = ControlsScreen::kKeyX;
 constexpr int32_t kButtonX = ControlsScreen::kButtonX;

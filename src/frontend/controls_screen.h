@@ -43,6 +43,8 @@ class ControlsScreen : public Screen {
   void OnPadButton(int button);
   // Enter waits for a key of the keyboard.
   bool WaitsForKey() const { return waiting && column == COLUMN_KEY; }
+  // The options menu's mode, to which Escape returns.
+  int ReturnMode() const { return returnMode_; }
   void DumpJson(JsonWriter& w) const;
 
   int32_t selected = 0;

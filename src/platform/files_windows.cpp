@@ -140,6 +140,8 @@ bool ReadFileAt(const std::string& path, std::vector<uint8_t>& out, size_t maxBy
 }
 
 bool WriteFileAt(const std::string& target, const uint8_t* data, size_t size) {
+  const WriteWatch& watch = CurrentWriteWatch();
+  if (watch.mayWrite && !watch.mayWrite(target, size)) return false;
   std::wstring wideTarget, wideTemp;
   if (!ToWidePath(target, wideTarget) || !ToWidePath(target + ".tmp", wideTemp)) return false;
   HANDLE h =
@@ -154,6 +156,7 @@ bool WriteFileAt(const std::string& target, const uint8_t* data, size_t size) {
     DeleteFileW(wideTemp.c_str());
     return false;
   }
+  if (watch.written) watch.written(target);
   return true;
 }
 

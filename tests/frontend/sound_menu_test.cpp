@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "fixtures/fixtures.h"
+#include "frontend/controls_screen.h"
 #include "frontend/menu_screen.h"
 #include "gfx/sprite_cache.h"
 #include "level/level.h"
@@ -194,6 +195,22 @@ TEST_F(SoundMenuTest, EveryScreenHasItsPieceAndTheSwitchSilencesThemAll) {
     EXPECT_EQ(app::MusicForScreen(), "");
     game->soundOptions.musicOn = true;
   }
+  // The controls screen goes on with the piece of the options menu it was opened from.
+  const Row overMenus[] = {
+      {MODE_MAIN_MENU, nullptr, RESULT_RUNNING, "music\\theme.ogg"},
+      {MODE_WORLD_MAP_MENU, nullptr, RESULT_RUNNING, "music\\worldmap.ogg"},
+      {MODE_MISSION_MENU, "gfx\\tiles\\harbour.til", RESULT_RUNNING, "music\\harbour.ogg"},
+  };
+  for (const Row& r : overMenus) {
+    SCOPED_TRACE(r.piece + " over mode " + std::to_string(r.mode));
+    game->level.reset();
+    if (r.tileSet) tiles(r.tileSet);
+    game->gameMode = r.mode;
+    game->controlsScreen = std::make_unique<ControlsScreen>();
+    game->gameMode = MODE_CONTROLS;
+    EXPECT_EQ(app::MusicForScreen(), r.piece);
+  }
+  game->controlsScreen.reset();
   // The switch in the menu is heard at once.
   game->level.reset();
   game->gameMode = MODE_MAIN_MENU;

@@ -126,7 +126,12 @@ class WebPad : public ::testing::Test {
   }
   void Apply(const std::vector<Event>& events) {
     for (const Event& e : events) {
+      if (e.type == EventType::PadButton) {
+        buttons.push_back(e.key);
+        continue;
+      }
       ASSERT_TRUE(e.type == EventType::KeyDown || e.type == EventType::KeyUp);
+      EXPECT_TRUE(e.controller);
       if (e.type == EventType::KeyDown) presses.push_back(e.key);
       down[e.key] = e.type == EventType::KeyDown;
     }
@@ -142,6 +147,7 @@ class WebPad : public ::testing::Test {
   GamepadMapper mapper;
   std::map<int, bool> down;
   std::vector<int> presses;
+  std::vector<int> buttons;  // the shared layout's buttons reported pressed
   uint32_t now = 5000;
 };
 
@@ -243,6 +249,61 @@ TEST_F(WebPad, AControllerThatLeavesOrAPageThatLosesTheFocusLetsGoOfItsKeys) {
   state.axes[1] = -0.9;
   Update(0);
   EXPECT_EQ(Held(), std::vector<int>{VK_UP});
+}
+
+// The player's choice reaches the browser's controllers as the desktop's: every button of the standard
+// mapping is reported in the shared layout (the controls screen waits for one), and the keys the game
+// hands the mapper are the ones the buttons press, a button held across the change included.
+TEST_F(WebPad, ButtonsAreReportedInTheSharedLayoutAndPressThePlayersKeys) {
+  const int shared[StandardPad::kButtons] = {
+      PAD_A,
+      PAD_B,
+      PAD_X,
+      PAD_Y,
+      PAD_LEFT_SHOULDER,
+      PAD_RIGHT_SHOULDER,
+      PAD_LEFT_TRIGGER_PUSHED,
+      PAD_RIGHT_TRIGGER_PUSHED,
+      PAD_BACK,
+      PAD_START,
+      PAD_LEFT_STICK,
+      PAD_RIGHT_STICK,
+      PAD_DPAD_UP,
+      PAD_DPAD_DOWN,
+      PAD_DPAD_LEFT,
+      PAD_DPAD_RIGHT,
+      PAD_GUIDE,
+  };
+  for (int b = 0; b < StandardPad::kButtons; ++b) {
+    buttons.clear();
+    state.pressed[b] = true;
+    state.value[b] = 1.0;
+    Update();
+    EXPECT_EQ(buttons, std::vector<int>{shared[b]}) << "button " << b;
+    state.pressed[b] = false;
+    state.value[b] = 0.0;
+    Update();
+  }
+
+  // The player put fire on the left shoulder and nothing on the right trigger; the shoulder is held while
+  // the keys change.
+  ControllerKeys keys = StandardControllerKeys();
+  state.pressed[4] = true;
+  Update();
+  EXPECT_EQ(Held(), std::vector<int>{VK_PRIOR});
+  keys[PAD_LEFT_SHOULDER] = VK_CONTROL;
+  keys[PAD_RIGHT_TRIGGER_PUSHED] = 0;
+  std::vector<Event> out;
+  mapper.SetButtonKeys(keys, now, out);
+  Apply(out);
+  EXPECT_EQ(Held(), std::vector<int>{VK_CONTROL});
+  state.value[7] = 1.0;
+  Update();
+  EXPECT_EQ(Held(), std::vector<int>{VK_CONTROL});
+  state.pressed[4] = false;
+  state.value[7] = 0.0;
+  Update();
+  EXPECT_TRUE(Held().empty());
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ const chromium = process.env.QUARZEL_CHROMIUM ||
     ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => fs.existsSync(p));
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 
-const MODE = {MISSION: 0, MAIN_MENU: 1, WORLD_MAP: 3, SHOP: 5, LOAD_SAVE: 6, TITLE: 8};
+const MODE = {MISSION: 0, MAIN_MENU: 1, WORLD_MAP: 3, SHOP: 5, LOAD_SAVE: 6, TITLE: 8, CONTROLS: 9};
+// The language's four bits in the options word: 0 deutsch, 1 english.
+const language = (options) => (options >>> 24) & 15;
 // The published folder may not grow beyond this.
 const SIZE_LIMIT = 8 * 1000 * 1000;
 
@@ -56,10 +58,10 @@ after(async () => {
   if (report.length) console.log(report.join('\n'));
 });
 
-// A new tab on the page (with `prepare` run in it before the page's own scripts); it remembers every
-// request and every console error.
-async function openPage(query = '', prepare = null) {
-  const page = await browser.newPage();
+// A new tab on the page (with `prepare` run in it before the page's own scripts), in `context` (the
+// browser's own, or one with storage of its own); it remembers every request and every console error.
+async function openPage(query = '', prepare = null, context = browser) {
+  const page = await context.newPage();
   await page.setViewport({width: 1280, height: 1024});
   page.requests = [];
   page.errors = [];
@@ -129,6 +131,27 @@ async function intoMission(page, inShop = async () => {}) {
 
 const where = (state) => [state.level.player.x, state.level.player.y];
 
+// Watches what the mixer hands Web Audio: window.loudest is the largest sample since the last reset.
+async function listen(page) {
+  await page.evaluate(() => {
+    window.loudest = 0;
+    const mix = _quarzel_web_mix;
+    _quarzel_web_mix = (frames) => {
+      const at = mix(frames);
+      for (let i = 0; at && i < 2 * frames; ++i) window.loudest = Math.max(window.loudest, Math.abs(HEAP16[(at >> 1) + i]));
+      return at;
+    };
+  });
+}
+
+// The loudest sample over `ms` milliseconds of quiet play (after the sounds of the last keys died away).
+async function loudestOver(page, ms) {
+  await new Promise((r) => setTimeout(r, 1200));
+  await page.evaluate(() => { window.loudest = 0; });
+  await new Promise((r) => setTimeout(r, ms));
+  return page.evaluate(() => window.loudest);
+}
+
 test('the page loads from a sub-folder, shows the title, takes its keys from the browser', async () => {
   const page = await openPage();
   const titleMs = await ready(page);
@@ -172,15 +195,7 @@ test('a new game to a mission, F6, a reload, and the quick save loads the agent 
   const page = await openPage();
   await ready(page);
   // Sound: Web Audio runs from the first key on, and the mixer hands it what the mission plays.
-  await page.evaluate(() => {
-    window.loudest = 0;
-    const mix = _quarzel_web_mix;
-    _quarzel_web_mix = (frames) => {
-      const at = mix(frames);
-      for (let i = 0; at && i < 2 * frames; ++i) window.loudest = Math.max(window.loudest, Math.abs(HEAP16[(at >> 1) + i]));
-      return at;
-    };
-  });
+  await listen(page);
   const start = await intoMission(page, async () => {
     // In the shop, Alt+Enter fills the screen with the picture at a larger whole scale; the game never sees
     // that Enter (which would buy the first row's goods).
@@ -305,22 +320,97 @@ test('the mouse chooses in pixels of the picture; a named save and the options s
   await page.close();
 });
 
-test('a controller of the standard mapping plays', async () => {
+test('music plays at its volume; the volumes, English and a key of the player survive a reload', async () => {
+  // Storage of its own, so that the other tests find the standard settings.
+  const context = await browser.createBrowserContext();
+  const page = await openPage('', null, context);
+  await ready(page);
+  await listen(page);
+  await press(page, 'Enter');  // the first key starts the sound
+  let state = await inMode(page, MODE.MAIN_MENU);
+  assert.equal(state.music, 'music\\theme.ogg');
+  assert.equal(await page.evaluate(() => quarzelPage.audio.state), 'running');
+  // Nothing but the music sounds in the menu after its keys' clicks.
+  const theme = await loudestOver(page, 1500);
+  assert.ok(theme > 300, `the theme's loudest sample is ${theme}`);
+
+  // optionen, then its first item: the sound menu (sound, effects, music, music volume, back).
+  await press(page, 'ArrowDown', 2);
+  await press(page, 'Enter');
+  await press(page, 'Enter');
+  await press(page, 'ArrowDown', 3);
+  await press(page, 'ArrowLeft', 10);
+  state = await until(page, (s) => s.musicVolume === 0, 'the music silent');
+  assert.equal(await loudestOver(page, 1500), 0, 'the music at volume 0 is silent');
+  await press(page, 'ArrowRight', 4);
+  await press(page, 'ArrowUp', 2);  // the effects' volume
+  await press(page, 'ArrowLeft', 3);
+  state = await until(page, (s) => s.musicVolume === 4 && s.effectsVolume === 7, 'the volumes 7 and 4');
+  const quieter = await loudestOver(page, 1500);
+  assert.ok(quieter > 0 && quieter < theme, `the theme at volume 4 peaks at ${quieter}, at 7 at ${theme}`);
+
+  // Back in the options menu (on its first item): "sprache" switches to English at once.
+  await press(page, 'Escape');
+  await press(page, 'ArrowDown', 5);
+  await press(page, 'Enter');
+  state = await until(page, (s) => language(s.options) === 1, 'English');
+
+  // "steuerung": walking forward goes onto W.
+  await press(page, 'ArrowDown');
+  await press(page, 'Enter');
+  await inMode(page, MODE.CONTROLS);
+  await press(page, 'Enter');
+  await until(page, (s) => s.controlsScreen && s.controlsScreen.waiting === 1, 'the wait for a key');
+  await press(page, 'KeyW');
+  state = await until(page, (s) => s.controls.forward === 'W', 'forward on W');
+  await press(page, 'Escape');
+  await inMode(page, MODE.MAIN_MENU);
+
+  // All of it is kept: the page after a reload reads it back.
+  await page.waitForFunction(() => new Promise((resolve) => {
+    const open = indexedDB.open('/user');
+    open.onsuccess = () => {
+      const store = open.result.transaction('FILE_DATA').objectStore('FILE_DATA');
+      const get = store.get('/user/controls.cfg');
+      get.onsuccess = () => resolve(!!get.result && new TextDecoder().decode(get.result.contents).includes('forward = W'));
+      get.onerror = () => resolve(false);
+    };
+    open.onerror = () => resolve(false);
+  }), {timeout: 10000});
+  await page.reload();
+  await ready(page);
+  const back = await dump(page);
+  assert.equal(language(back.options), 1, 'English after the reload');
+  assert.deepEqual([back.effectsVolume, back.musicVolume, back.musicOn], [7, 4, true]);
+  assert.deepEqual(back.controls, state.controls);
+
+  // In a mission W walks, and Up (forward no more) does not.
+  const start = await intoMission(page);
+  await hold(page, 'ArrowUp', 500);
+  assert.deepEqual(where(await dump(page)), where(start), 'Up walks no more');
+  await hold(page, 'KeyW', 600);
+  assert.notDeepEqual(where(await dump(page)), where(start), 'W walks');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a controller of the standard mapping plays, and its buttons can be chosen', async () => {
   // A controller as the Gamepad API shows one; the test moves its buttons.
+  const context = await browser.createBrowserContext();
   const page = await openPage('', () => {
     const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
     window.testPad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
                       axes: [0, 0, 0, 0], buttons};
     navigator.getGamepads = () => [window.testPad];
-  });
+  }, context);
   await ready(page);
-  const button = async (i) => {
+  const button = async (i, ms = 120) => {
     for (const down of [true, false]) {
       await page.evaluate((b, d) => {
         Object.assign(window.testPad.buttons[b], {pressed: d, value: d ? 1 : 0});
         window.testPad.timestamp += 1;
       }, i, down);
-      await new Promise((r) => setTimeout(r, 120));
+      await new Promise((r) => setTimeout(r, ms));
     }
   };
   await button(0);  // A: Enter
@@ -330,7 +420,35 @@ test('a controller of the standard mapping plays', async () => {
   await inMode(page, MODE.WORLD_MAP);
   await button(9);  // Start: Escape, the world map's menu
   await until(page, (s) => s.gameMode === 4, 'the world map menu');
-  await page.close();
+
+  // The controls screen takes a button for walking forward (X, reload's until then), and the mission then
+  // walks on it. The world map's menu: weiter, spiel speichern, spiel laden, optionen.
+  for (let i = 0; i < 3; ++i) await button(13);  // d-pad down: optionen
+  await button(0);
+  // Past the sound menu, autosave, shadows, mouse, difficulty and language: steuerung.
+  for (let i = 0; i < 6; ++i) await button(13);
+  await button(0);
+  await inMode(page, MODE.CONTROLS);
+  await button(15);  // the controller's column
+  await button(0);
+  await until(page, (s) => s.controlsScreen.waiting === 1, 'the wait for a button');
+  await button(2);
+  const chosen = await until(page, (s) => s.controls.pad_forward === 'X', 'forward on X');
+  assert.equal(chosen.controls.pad_reload, 'NONE');
+  // Back out of the controls screen, the options and the world map's menu.
+  for (let i = 0; i < 4 && (await dump(page)).gameMode !== MODE.WORLD_MAP; ++i) {
+    await press(page, 'Escape');
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  await inMode(page, MODE.WORLD_MAP);
+  await press(page, 'Enter', 2);
+  await inMode(page, MODE.SHOP);
+  await press(page, 'ArrowUp');
+  await press(page, 'Enter');
+  const start = await until(page, (s) => s.gameMode === MODE.MISSION && s.level && s.level.player, 'the mission');
+  await button(2, 600);
+  assert.notDeepEqual(where(await dump(page)), where(start), 'X walks');
+  await context.close();
 });
 
 test('a write the browser refuses says "konnte nicht speichern"', async () => {

@@ -24,6 +24,9 @@ target_include_directories(quarzel_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_compile_options(quarzel_core PRIVATE ${QUARZEL_WARNINGS})
 target_compile_definitions(quarzel_core PRIVATE SDL_h_ QUARZEL_VERSION="${PROJECT_VERSION}")
 target_include_directories(quarzel_core SYSTEM PRIVATE ${STB_INCLUDE_DIR})
+# The music's Ogg Vorbis decoder, as on the desktop.
+target_sources(quarzel_core PRIVATE ${PROJECT_SOURCE_DIR}/src/sound/stb_vorbis_impl.c)
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/sound/stb_vorbis_impl.c PROPERTIES COMPILE_OPTIONS -w)
 
 set(WEB_DIR ${PROJECT_SOURCE_DIR}/src/platform/web)
 file(GLOB QUARZEL_WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)

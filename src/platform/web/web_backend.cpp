@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,6 +115,13 @@ class WebHost final : public Host {
 
   bool AltDown() override { return held_.count(VK_MENU) != 0; }
   void ShowCursor(bool show) override { quarzel_web_show_cursor(show ? 1 : 0); }
+
+  // The player's buttons: a button held now lets go of its old key and presses the new one at once.
+  void SetControllerKeys(const ControllerKeys& keys) override {
+    scratch_.clear();
+    pads_.SetButtonKeys(keys, RealMilliseconds(), scratch_);
+    queue_.insert(queue_.end(), scratch_.begin(), scratch_.end());
+  }
 
   void BeginFrame(bool step) {
     waiting_ = false;
@@ -303,10 +311,13 @@ class WebDisplay final : public Display {
   std::vector<uint32_t> rgba_;
 };
 
-// The voices Web Audio's callback mixes; shared with the buffers, which may outlive the device.
+// The voices and the music Web Audio's callback mixes; shared with the buffers, which may outlive the
+// device.
 struct AudioCore {
   uint32_t rate = 0;
   std::vector<MixVoice*> voices;
+  std::unique_ptr<MixStream> stream;  // the music, when there is any
+  MixLevels levels;
   std::vector<int16_t> out;
   std::vector<int32_t> scratch;
 };
@@ -359,6 +370,17 @@ class WebSoundDevice final : public SoundDevice {
     std::unique_ptr<MixVoice> voice = MixVoice::Create(*wave, bytes);
     if (!voice) return nullptr;
     return std::make_unique<WebSoundBuffer>(core_, std::move(voice));
+  }
+
+  // One thread runs the page, the audio callback included: no lock is needed.
+  void SetStream(std::shared_ptr<SoundStream> stream, uint32_t rate) override {
+    core_->stream.reset();
+    if (stream && rate > 0) core_->stream = std::make_unique<MixStream>(std::move(stream), rate);
+  }
+
+  void SetVolumes(float effects, float music) override {
+    core_->levels.effects = std::clamp(effects, 0.0f, 1.0f);
+    core_->levels.music = std::clamp(music, 0.0f, 1.0f);
   }
 
  private:
@@ -433,7 +455,8 @@ EMSCRIPTEN_KEEPALIVE const int16_t* quarzel_web_mix(int frames) {
   auto& core = platform::web::audioCore;
   if (!core || frames <= 0) return nullptr;
   core->out.resize(static_cast<size_t>(frames) * 2);
-  platform::MixVoices(core->voices, core->out.data(), static_cast<size_t>(frames), core->rate, core->scratch);
+  platform::MixVoices(core->voices, core->stream.get(), core->levels, core->out.data(),
+                      static_cast<size_t>(frames), core->rate, core->scratch);
   return core->out.data();
 }
 
