@@ -17,25 +17,9 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 
-namespace {
+#include "level_setup.h"
 
-// The largest campaign map, every creature alive and still, the camera on the player.
-struct LevelSetup {
-  platform::headless::HeadlessDisplay display{640, false, true};
-  bool ok = false;
-  LevelSetup() {
-    ResetGlobals();
-    BuildTrigTables();
-    BuildRotationMaps();
-    files::SetDataDir(QUARZEL_DATA_DIR);
-    game->options = 7;
-    game->gameSprites = std::make_unique<SpriteCache>(game->colours);
-    game->level = std::make_unique<Level>();
-    ok = game->level->Load("maps\\raffinerie.map");
-    game->cheatFlags = CHEAT_INVISIBLE | CHEAT_INVULNERABLE;  // nobody ends the run early
-  }
-  ~LevelSetup() { ResetGlobals(); }
-};
+namespace {
 
 void BM_MemcpyScreen(benchmark::State& state) {
   std::vector<uint16_t> from(640 * 480, 0x1234), to(640 * 480);
@@ -137,6 +121,17 @@ void BM_SdlBlitKeyedRle(benchmark::State& state) {
   SDL_FreeSurface(screen);
 }
 BENCHMARK(BM_SdlBlitKeyedRle);
+
+// What a mission's start pays for the rotation maps of every whole degree.
+void BM_BuildRotationMaps(benchmark::State& state) {
+  ResetGlobals();
+  BuildTrigTables();
+  for (auto _ : state) {
+    BuildTrigTables();  // which forgets the maps made from the tables before
+    BuildRotationMaps();
+  }
+}
+BENCHMARK(BM_BuildRotationMaps)->Unit(benchmark::kMillisecond);
 
 void BM_RotatedCopyFourFrames(benchmark::State& state) {
   ResetGlobals();

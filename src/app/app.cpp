@@ -339,8 +339,7 @@ bool Startup(platform::BackendFactory& backend, int& exitCode) {
   game->soundOptions = ReadSoundOptions();
   ApplyRunLanguage();
   game->appActive = 1;
-  BuildTrigTables();
-  BuildRotationMaps();
+  BuildTrigTables();  // the rotation maps follow one degree at a time, when a picture is first turned by it
   game->ownedHost = backend.CreateMainWindow();
   if (!game->ownedHost) {
     backend.MessageBoxWithoutOwner("error creating main window!", "Quarzel");

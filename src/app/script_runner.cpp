@@ -18,6 +18,7 @@
 #include "frontend/shop_screen.h"
 #include "frontend/world_map_screen.h"
 #include "level/level.h"
+#include "platform/system.h"
 #include "platform/virtual_keys.h"
 #include "sound/music.h"
 #include "util/ascii.h"
@@ -256,16 +257,25 @@ bool Timedemo::Start(const std::string& path, const platform::headless::Headless
   running_ = true;
   gameCode_ = 0;
   micros_.clear();
+  cpuMicros_.clear();
   micros_.reserve(app::ReplayFramesLeft());
+  cpuMicros_.reserve(app::ReplayFramesLeft());
+  cpuKnown_ = platform::ThreadCpuMicros() >= 0.0;
   return true;
 }
 
 bool Timedemo::Step() {
   if (!running_ || app::ReplayFramesLeft() == 0) return false;
+  // Each frame is timed twice: on the clock, and by the processor time this thread used, which a busy
+  // machine's waits for a processor do not inflate.
   using Clock = std::chrono::steady_clock;
+  const double c0 = platform::ThreadCpuMicros();
   const Clock::time_point t0 = Clock::now();
   RunHeadlessFrame(*backend_->host, running_, gameCode_);
   micros_.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+  const double c1 = platform::ThreadCpuMicros();
+  cpuKnown_ = cpuKnown_ && c0 >= 0.0 && c1 >= 0.0;
+  cpuMicros_.push_back(c1 - c0);
   return true;
 }
 
@@ -275,17 +285,23 @@ std::string Timedemo::Finish() {
   for (double us : micros_) seconds += us / 1e6;
   const int32_t result = game->level ? game->level->result : 0;
   app::StopReplay();
-  std::vector<double> sorted = micros_;
-  std::sort(sorted.begin(), sorted.end());
-  auto at = [&](double q) {
-    return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, size_t(q * double(sorted.size())))];
+  auto quantiles = [](std::vector<double> v, double& median, double& p99) {
+    std::sort(v.begin(), v.end());
+    auto at = [&](double q) {
+      return v.empty() ? 0.0 : v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+    };
+    median = at(0.5);
+    p99 = at(0.99);
   };
-  char line[256];
+  double median = 0, p99 = 0, cpuMedian = -1, cpuP99 = -1;
+  quantiles(micros_, median, p99);
+  if (cpuKnown_) quantiles(cpuMicros_, cpuMedian, cpuP99);
+  char line[320];
   std::snprintf(line, sizeof(line),
                 "{\"frames\": %zu, \"seconds\": %.3f, \"fps\": %.1f, \"medianUs\": %.1f, \"p99Us\": %.1f, "
-                "\"result\": %d}",
-                micros_.size(), seconds, seconds > 0 ? double(micros_.size()) / seconds : 0.0, at(0.5),
-                at(0.99), result);
+                "\"medianCpuUs\": %.1f, \"p99CpuUs\": %.1f, \"result\": %d}",
+                micros_.size(), seconds, seconds > 0 ? double(micros_.size()) / seconds : 0.0, median, p99,
+                cpuMedian, cpuP99, result);
   return line;
 }
 

@@ -66,7 +66,9 @@ class Timedemo {
   std::unique_ptr<platform::headless::HeadlessBackend> backend_;
   bool running_ = false;
   int gameCode_ = 0;
-  std::vector<double> micros_;  // how long each frame took
+  std::vector<double> micros_;     // how long each frame took on the clock
+  std::vector<double> cpuMicros_;  // and by the processor time this thread used
+  bool cpuKnown_ = false;          // whether the system tells that time
 };
 
 // One frame of the main loop on the headless clock, as the real loop sees it: a pass that finds the frame

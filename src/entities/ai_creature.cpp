@@ -307,10 +307,12 @@ Creature* AiCreature::SeePlayer() {
 }
 
 int32_t AiCreature::CanSee(const Vec2& p) {
+  // Three tests without side effects, all of which must pass: the cheapest first, so that a point out of
+  // range is never followed along a line of sight across the map.
+  if (!(Distance(position, p) <= SightRange())) return 0;
   if (std::fabs(AngleDiff(angle, Angle(position, p))) > fieldOfView * 0.5f) return 0;
   Level* level = game->level.get();
-  if (!level || !level->LineOfSight(position, p, TILE_TRANSPARENT)) return 0;
-  return Distance(position, p) <= SightRange();
+  return level && level->LineOfSight(position, p, TILE_TRANSPARENT) ? 1 : 0;
 }
 
 float AiCreature::SightRange() const {
@@ -381,10 +383,15 @@ int32_t AiCreature::FindPath(const TilePos& goal) {
   Level* level = game->level.get();
   if (!level) return 0;
 
+  // Whether each tile type can be walked on is looked up once; every tile of the map is then one look-up
+  // in that table (a grid byte beyond the tile set is a tile without flags, not walkable).
   WalkGrid grid(level->columns, level->rows);
-  for (int32_t r = 0; r < level->rows; ++r)
-    for (int32_t c = 0; c < level->columns; ++c)
-      grid.Set(TilePos(c, r), (level->TileFlagsAt(TilePos(c, r)) & TILE_WALKABLE) != 0);
+  const size_t typeCount = level->tileSet ? level->tileSet->types.size() : 0;
+  uint8_t walkableType[256];
+  for (size_t t = 0; t < 256; ++t)
+    walkableType[t] = (t < typeCount && (level->tileSet->types[t].flags & TILE_WALKABLE)) ? 1 : 0;
+  const size_t cells = std::min(grid.walkable.size(), level->grid.size());
+  for (size_t i = 0; i < cells; ++i) grid.walkable[i] = walkableType[level->grid[i]];
 
   std::vector<const std::deque<TilePos>*> others;
   for (const auto& creature : level->creatures)

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "gfx/sprite_cache.h"
+#include "gfx/turned_frames.h"
 #include "level/level.h"
 #include "sound/sound.h"
 #include "weapons/weapon.h"
@@ -139,7 +140,7 @@ void Creature::RebuildAnimImage() {
   } else {
     animImage = Sprite::FirstFrameCopy(*sprite);
   }
-  imageAngle = -9999.9f;
+  turnedImage.reset();
 }
 
 void Creature::DrawBody(uint16_t* pixels, int pitch, int height) {
@@ -155,19 +156,27 @@ void Creature::DrawBody(uint16_t* pixels, int pitch, int height) {
     drawFrame = 0;
   }
   if (!animImage) return;
-  if (angle != imageAngle || !rotatedImage) {
-    rotatedImage = Sprite::Rotated(*animImage, angle);
-    imageAngle = angle;
+  // Only the frame shown is turned (a negative frame stands for the picture's current one), and only
+  // when the frame or the whole degree of the facing changed; the game's cache has it ready when the
+  // creature faced that way before.
+  const int32_t frame = drawFrame < 0 ? animImage->currentFrame : drawFrame;
+  const int32_t degrees = Sprite::TurnDegrees(angle);
+  if (!turnedImage || frame != turnedFrame || degrees != turnedDegrees) {
+    turnedImage = TurnedFrames::Shared().Get(*animImage, frame, angle);
+    turnedFrame = frame;
+    turnedDegrees = degrees;
   }
+  if (!turnedImage) return;  // a frame the picture does not have: nothing to draw
+  const Sprite& turned = *turnedImage;
   TilePos cam = game->level ? game->level->cameraWhole : TilePos();
   int32_t sx = RoundToInt(position.x) - cam.x;
   int32_t sy = RoundToInt(position.y) - cam.y;
   const bool shadows = (game->options & OPTION_SHADOWS) != 0;
   if (flags & ALIVE)
-    rotatedImage->DrawShadow(pixels, sx - 11, sy - 11, pitch, height, drawFrame, 0, game->colours, shadows);
+    turned.DrawShadow(pixels, sx - 11, sy - 11, pitch, height, 0, 0, game->colours, shadows);
   else
-    rotatedImage->DrawShadow(pixels, sx - 14, sy - 14, pitch, height, drawFrame, 0, game->colours, shadows);
-  rotatedImage->Draw(pixels, sx - 16, sy - 16, pitch, height, drawFrame);
+    turned.DrawShadow(pixels, sx - 14, sy - 14, pitch, height, 0, 0, game->colours, shadows);
+  turned.Draw(pixels, sx - 16, sy - 16, pitch, height, 0);
 }
 
 bool Creature::Load(ByteReader& in) {

@@ -89,8 +89,11 @@ class Creature {
   Sound* hurtSound = nullptr;
   std::unique_ptr<Weapon> weapon;
   float angle = 0.0f;
-  float imageAngle = -9999.9f;
-  std::unique_ptr<Sprite> rotatedImage;
+  // The frame of animImage last drawn, turned to the whole degree of the facing (from the game's cache of
+  // turned frames), and which frame and degree it is.
+  std::shared_ptr<const Sprite> turnedImage;
+  int32_t turnedFrame = -1;
+  int32_t turnedDegrees = -1;
   Sprite* sprite = nullptr;  // the body sprite, from the game's sprite cache
   float health = 10.0f;
   Vec2 position;

@@ -1,5 +1,6 @@
 #include "gfx/font.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "gfx/colour.h"
@@ -54,15 +55,17 @@ void Font::DrawChar(uint16_t* dst, int ch, int32_t& x, int32_t& y, int pitch) co
   int32_t g = charToGlyph[ch & 255];
   if (g < 0) return;
   const Glyph& glyph = glyphs[size_t(g)];
+  // The columns of the glyph that land inside the target, settled once for all its rows.
+  const int32_t from = x < 0 ? std::min(-x, glyph.width) : 0;
+  const int32_t to = int64_t(x) + glyph.width > pitch ? std::max(pitch - x, from) : glyph.width;
   for (int32_t row = 0; row < sprite->height; ++row) {
     int32_t ty = y + row;
     if (ty < 0 || ty >= kScreenHeight) continue;
     const uint16_t* src = sprite->pixels.data() + size_t(row) * sprite->width + glyph.x;
     uint16_t* out = dst + size_t(ty) * pitch;
-    for (int32_t i = 0; i < glyph.width; ++i) {
-      int32_t tx = x + i;
-      if (tx >= 0 && tx < pitch && src[i] != kTransparentKey) out[tx] = src[i];
-    }
+    // Every pixel of the span is written, a transparent one with what was there: the same picture, in a
+    // loop without branches that the compiler turns into a few wide moves.
+    for (int32_t i = from; i < to; ++i) out[x + i] = src[i] != kTransparentKey ? src[i] : out[x + i];
   }
   x += glyph.width;
 }

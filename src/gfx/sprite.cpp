@@ -1,10 +1,12 @@
 #include "gfx/sprite.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
 #include "gfx/colour.h"
 #include "math/geometry.h"
+#include "math/rotation_maps.h"
 #include "platform/files.h"
 
 int Sprite::Load(const char* fileName, const ColourLayout& colours) {
@@ -29,7 +31,25 @@ int Sprite::LoadFromMemory(const uint8_t* data, size_t size, const ColourLayout&
   rangeCount = int32_t(ranges.size());
   currentFrame = 0;
   BuildRuns();
+  contentId_ = NewContentId();
+  contentFirstFrame_ = 0;
   return 1;
+}
+
+uint64_t Sprite::NewContentId() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+size_t Sprite::Bytes() const {
+  size_t n = sizeof(Sprite) + pixels.capacity() * sizeof(uint16_t) + ranges.capacity() * sizeof(FrameRange);
+  for (const FrameRuns& t : runTables_)
+    n += sizeof(FrameRuns) + (t.rowStart.capacity() + t.runs.capacity()) * sizeof(uint32_t);
+  return n;
+}
+
+void Sprite::PrepareRuns() const {
+  for (int32_t f = 0; f < frameCount; ++f) RunsOf(f);
 }
 
 const Sprite::FrameRuns& Sprite::RunsOf(int32_t frame) const {
@@ -148,6 +168,32 @@ void Sprite::DrawShadow(uint16_t* dst, int32_t x, int32_t y, int pitch, int clip
   const uint16_t* src = FramePixels(frame) + size_t(c.row0) * width + c.col0;
   uint16_t* out = dst + size_t(c.dstY) * pitch + c.dstX;
   const uint32_t rs = colours.redShift, gs = colours.greenShift, bs = colours.blueShift;
+  const FrameRuns& runs = RunsOf(frame);
+  if (runs.usable) {
+    // Packing each 5-bit field times 4 keeps its top four bits, one place lower: half the field. The
+    // whole pixel shifted down by one, with only those four bits of each field kept, is the same.
+    const uint16_t half = uint16_t((15u << rs) | (15u << gs) | (15u << bs));
+    const uint32_t* table = runs.runs.data();
+    const uint32_t* rowStart = runs.rowStart.data() + c.row0;
+    const int32_t colEnd = c.col0 + c.cols;
+    for (int32_t r = 0; r < c.rows; ++r) {
+      uint16_t* dstRow = out + size_t(r) * pitch - c.col0;
+      for (uint32_t k = rowStart[r], end = rowStart[r + 1]; k < end; ++k) {
+        int32_t s0 = int32_t(table[k] >> 16), e = s0 + int32_t(table[k] & 0xFFFF);
+        if (s0 < c.col0) s0 = c.col0;
+        if (e > colEnd) e = colEnd;
+        if (s0 >= e) continue;
+        uint16_t* d = dstRow + s0;
+        const int32_t n = e - s0;
+        if (mode == 0) {
+          std::memset(d, 0, size_t(n) * 2);
+        } else {
+          for (int32_t i = 0; i < n; ++i) d[i] = uint16_t((d[i] >> 1) & half);
+        }
+      }
+    }
+    return;
+  }
   for (int32_t r = 0; r < c.rows; ++r) {
     const uint16_t* s = src + size_t(r) * width;
     uint16_t* d = out + size_t(r) * pitch;
@@ -175,6 +221,42 @@ std::optional<FrameRange> Sprite::FindRange(uint32_t id) const {
   return std::nullopt;
 }
 
+namespace {
+
+// The map that turns a width x height picture by `degrees`: the shared one of 32 x 32 pictures, else
+// one made into `temp`.
+const uint16_t* RotationMapFor(int32_t width, int32_t height, int degrees, std::vector<uint16_t>& temp) {
+  if (width == 32 && height == 32) return RotationMap(degrees);
+  temp.resize(size_t(width) * size_t(height));
+  BuildRotationMap(temp.data(), width, height, degrees);
+  return temp.data();
+}
+
+// One frame of `frameSize` pixels through a map. The frame is first copied into a table of all 65536
+// possible indexes whose last entry is the transparent key, so the map's "no source pixel" entry needs
+// no test of its own.
+void TurnPixels(const uint16_t* from, uint16_t* to, size_t frameSize, const uint16_t* map) {
+  static thread_local std::vector<uint16_t> lookup;
+  if (lookup.empty()) lookup.assign(0x10000, 0xFFFF);
+  std::memcpy(lookup.data(), from, frameSize * 2);
+  for (size_t i = 0; i < frameSize; ++i) to[i] = lookup[map[i]];
+}
+
+}  // namespace
+
+int Sprite::TurnDegrees(float angle) {
+  if (RoundToInt(angle) == 0) return 0;
+  // The same as adding 360 to the negated angle until it is not negative, bounded for any value. A
+  // facing in (0, 360), as creatures keep theirs, negates into (-360, 0), where fmod gives it back.
+  float a;
+  if (angle > 0.0f && angle < 360.0f)
+    a = -angle;
+  else
+    a = std::isfinite(angle) ? std::fmod(-angle, 360.0f) : 0.0f;
+  if (a < 0.0f) a += 360.0f;
+  return RoundToInt(a) % 360;
+}
+
 std::unique_ptr<Sprite> Sprite::Rotated(const Sprite& source, float angle) {
   auto s = std::make_unique<Sprite>();
   s->width = source.width;
@@ -184,35 +266,41 @@ std::unique_ptr<Sprite> Sprite::Rotated(const Sprite& source, float angle) {
   s->transparent = source.transparent;
   s->ranges = source.ranges;
   s->rangeCount = source.rangeCount;
-  size_t frameSize = size_t(source.width) * source.height;
-  // Pictures of 65535 pixels or more cannot be described by 16-bit maps: they stay unturned.
-  if (RoundToInt(angle) == 0 || frameSize >= 0xFFFF || source.pixels.empty()) {
+  s->contentId_ = NewContentId();
+  const size_t frameSize = size_t(source.width) * source.height;
+  const int degrees = TurnDegrees(angle);
+  // Pictures of 65535 pixels or more cannot be described by 16-bit maps: they stay unturned. Map 0 is
+  // the identity.
+  if (degrees == 0 || frameSize >= 0xFFFF || source.pixels.empty()) {
     s->pixels = source.pixels;
     s->BuildRuns();
     return s;
   }
-  // The same as adding 360 until the angle is not negative, bounded for any value.
-  float a = std::isfinite(angle) ? std::fmod(-angle, 360.0f) : 0.0f;
-  if (a < 0.0f) a += 360.0f;
-  int d = RoundToInt(a) % 360;
   std::vector<uint16_t> temp;
-  const uint16_t* map;
-  if (source.width == 32 && source.height == 32 && rotationMaps) {
-    map = rotationMaps[d];
-  } else {
-    temp.resize(frameSize);
-    BuildRotationMap(temp.data(), source.width, source.height, d);
-    map = temp.data();
-  }
+  const uint16_t* map = RotationMapFor(source.width, source.height, degrees, temp);
   s->pixels.resize(source.pixels.size());
-  // Each frame is copied into a table of all 65536 possible indexes whose last entry is the transparent
-  // key, so the map's "no source pixel" entry needs no test of its own.
-  static thread_local std::vector<uint16_t> lookup;
-  if (lookup.empty()) lookup.assign(0x10000, 0xFFFF);
-  for (int32_t f = 0; f < source.frameCount; ++f) {
-    std::memcpy(lookup.data(), source.pixels.data() + f * frameSize, frameSize * 2);
-    uint16_t* to = s->pixels.data() + f * frameSize;
-    for (size_t i = 0; i < frameSize; ++i) to[i] = lookup[map[i]];
+  for (int32_t f = 0; f < source.frameCount; ++f)
+    TurnPixels(source.pixels.data() + f * frameSize, s->pixels.data() + f * frameSize, frameSize, map);
+  s->BuildRuns();
+  return s;
+}
+
+std::unique_ptr<Sprite> Sprite::TurnedFrame(const Sprite& source, int32_t frame, int degrees) {
+  if (source.pixels.empty() || frame < 0 || frame >= source.frameCount) return nullptr;
+  auto s = std::make_unique<Sprite>();
+  s->width = source.width;
+  s->height = source.height;
+  s->frameCount = 1;
+  s->transparent = source.transparent;
+  s->contentId_ = NewContentId();
+  const size_t frameSize = size_t(source.width) * source.height;
+  const uint16_t* from = source.FramePixels(frame);
+  if (degrees == 0 || frameSize >= 0xFFFF) {
+    s->pixels.assign(from, from + frameSize);
+  } else {
+    std::vector<uint16_t> temp;
+    s->pixels.resize(frameSize);
+    TurnPixels(from, s->pixels.data(), frameSize, RotationMapFor(source.width, source.height, degrees, temp));
   }
   s->BuildRuns();
   return s;
@@ -233,9 +321,12 @@ std::unique_ptr<Sprite> Sprite::RangeCopy(const Sprite& source, uint32_t id) {
   s->transparent = source.transparent;
   s->frameCount = int32_t(count);
   size_t frameSize = size_t(source.width) * source.height;
-  if (count > 0)
+  if (count > 0) {
     s->pixels.assign(source.pixels.begin() + first * frameSize,
                      source.pixels.begin() + (first + count) * frameSize);
+    s->contentId_ = source.contentId_;
+    s->contentFirstFrame_ = source.contentFirstFrame_ + int32_t(first);
+  }
   s->BuildRuns();
   return s;
 }
@@ -249,6 +340,8 @@ std::unique_ptr<Sprite> Sprite::FirstFrameCopy(const Sprite& source) {
   s->frameCount = 1;
   size_t frameSize = size_t(source.width) * source.height;
   s->pixels.assign(source.pixels.begin(), source.pixels.begin() + frameSize);
+  s->contentId_ = source.contentId_;
+  s->contentFirstFrame_ = source.contentFirstFrame_;
   s->BuildRuns();
   return s;
 }

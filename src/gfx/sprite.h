@@ -35,6 +35,11 @@ class Sprite {
   // The picture turned clockwise on screen by `angle` degrees (32 x 32 pictures use the precomputed
   // rotation maps).
   static std::unique_ptr<Sprite> Rotated(const Sprite& source, float angle);
+  // The whole degree of the rotation map by which Rotated turns a picture for `angle` (0: not at all).
+  static int TurnDegrees(float angle);
+  // Frame `frame` of the source alone, turned by the map of `degrees` (from TurnDegrees): the pixels of
+  // that frame of Rotated(source, angle). Null when the source has no such frame.
+  static std::unique_ptr<Sprite> TurnedFrame(const Sprite& source, int32_t frame, int degrees);
   // The frames of the range with that id (an empty sprite when there is none).
   static std::unique_ptr<Sprite> RangeCopy(const Sprite& source, uint32_t id);
   // Frame 0 of the source alone.
@@ -53,9 +58,26 @@ class Sprite {
   int32_t frameCount = 0;
 
   // Rebuilds the table of opaque runs after the pixels were changed from outside.
-  void PixelsChanged() { BuildRuns(); }
+  void PixelsChanged() {
+    BuildRuns();
+    contentId_ = NewContentId();
+    contentFirstFrame_ = 0;
+  }
+
+  // Which pixels these are: a loaded picture gets an id of its own, and its range and first-frame copies
+  // keep it, their frame f being the loaded picture's frame ContentFirstFrame() + f. So what is made from
+  // a frame (its turned copies) can be kept and found again by id and frame. 0 for pixels set by hand.
+  uint64_t ContentId() const { return contentId_; }
+  int32_t ContentFirstFrame() const { return contentFirstFrame_; }
+  // The bytes the picture holds: its pixels, ranges and the run tables built so far.
+  size_t Bytes() const;
+  // Builds every frame's run table now instead of at its first drawing.
+  void PrepareRuns() const;
 
  private:
+  static uint64_t NewContentId();
+  uint64_t contentId_ = 0;
+  int32_t contentFirstFrame_ = 0;
   struct Clip {
     int32_t col0, cols, row0, rows, dstX, dstY;
   };

@@ -14,6 +14,7 @@
 #include "gfx/colour.h"
 #include "gfx/font.h"
 #include "math/random.h"
+#include "math/rotation_maps.h"
 #include "platform/files.h"
 #include "platform/virtual_keys.h"
 #include "sound/sound.h"
@@ -219,6 +220,17 @@ bool Level::Load(const char* path) {
   for (size_t i = 0; i < tileSet->types.size() && rubbleCount < 16; ++i)
     if (tileSet->types[i].flags & TILE_RUBBLE) rubble[rubbleCount++] = uint8_t(i);
   FindTarget();
+  // Turned bodies need the rotation maps: made now, with the map, rather than in the frames in which
+  // the creatures first face each degree. And the air strike's pictures and sound are read now, not in
+  // the frame in which the strike is called.
+  PrepareRotationMaps();
+  if (mission.goal == GOAL_AIR_STRIKE) {
+    if (game->gameSprites) {
+      game->gameSprites->Get(std::string("gfx\\jet2.spr"));
+      game->gameSprites->Get(std::string("gfx\\anim\\largeexp.spr"));
+    }
+    if (game->soundCache) game->soundCache->Get(std::string("sound\\jet.wav"), SOUND_GROUP_PLAYER);
+  }
   camera = player->position - Vec2(320.0f, 240.0f);
   UpdateCamera();
   for (LevelMessage& m : messages) m = LevelMessage();
@@ -311,38 +323,47 @@ void Level::UpdateCamera() {
 }
 
 void Level::DrawTiles(uint16_t* pixels, int pitch) {
-  // The image of every tile type, or null for a type without a usable picture (drawn black).
+  // The image of every tile type; a type without a usable picture is drawn black.
+  static const uint16_t kBlack[32 * 32] = {};
   const size_t typeCount = tileSet ? tileSet->types.size() : 0;
   auto imageOf = [&](uint8_t type) -> const uint16_t* {
-    if (type >= typeCount) return nullptr;
+    if (type >= typeCount) return kBlack;
     const TileType& t = tileSet->types[type];
-    return t.sprite ? t.sprite->pixels.data() + size_t(t.frame) * 32 * 32 : nullptr;
+    return t.sprite ? t.sprite->pixels.data() + size_t(t.frame) * 32 * 32 : kBlack;
   };
   const uint16_t* outside = imageOf(outsideTile);
-  static const uint16_t kBlack[32] = {};
   const int32_t cx = cameraWhole.x, cy = cameraWhole.y;
   const int32_t firstCol = FloorDiv(cx, 32);
+  // The view's columns: the first shows its tile from xOffset on, the last what is left of the 640
+  // pixels, every one between a whole tile row.
   const int32_t xOffset = cx - firstCol * 32;
+  const int32_t firstCount = 32 - xOffset;
+  const int32_t middle = (kScreenWidth - firstCount) / 32;
+  const int32_t lastCount = kScreenWidth - firstCount - middle * 32;
+  const int32_t columnCount = 1 + middle + (lastCount > 0 ? 1 : 0);
+  const uint16_t* images[kScreenWidth / 32 + 1];
+  int32_t imagesRow = 0;
+  bool haveImages = false;
   for (int32_t line = 0; line < kScreenHeight; ++line) {
     const int32_t my = cy + line;
     const int32_t row = FloorDiv(my, 32);
-    const int32_t inTile = my - row * 32;
-    uint16_t* out = pixels + size_t(line) * pitch;
-    const bool rowInside = row >= 0 && row < rows;
-    int32_t x = 0;
-    for (int32_t col = firstCol; x < kScreenWidth; ++col) {
-      const uint16_t* image =
-          (rowInside && col >= 0 && col < columns) ? imageOf(grid[size_t(row) * columns + col]) : outside;
-      const uint16_t* src = image ? image + inTile * 32 : kBlack;
-      int32_t from = (col == firstCol) ? xOffset : 0;
-      int32_t count = 32 - from;
-      if (x + count > kScreenWidth) count = kScreenWidth - x;
-      if (count == 32)
-        std::memcpy(out + x, src, 64);  // a whole tile row: a fixed-size copy
-      else
-        std::memcpy(out + x, src + from, size_t(count) * 2);
-      x += count;
+    if (!haveImages || row != imagesRow) {
+      // A new row of tiles: its pictures are looked up once for its 32 lines.
+      const bool rowInside = row >= 0 && row < rows;
+      for (int32_t k = 0; k < columnCount; ++k) {
+        const int32_t col = firstCol + k;
+        images[k] =
+            (rowInside && col >= 0 && col < columns) ? imageOf(grid[size_t(row) * columns + col]) : outside;
+      }
+      imagesRow = row;
+      haveImages = true;
     }
+    const size_t inTile = size_t(my - row * 32) * 32;
+    uint16_t* out = pixels + size_t(line) * pitch;
+    std::memcpy(out, images[0] + inTile + xOffset, size_t(firstCount) * 2);
+    out += firstCount;
+    for (int32_t k = 1; k <= middle; ++k, out += 32) std::memcpy(out, images[k] + inTile, 64);
+    if (lastCount > 0) std::memcpy(out, images[middle + 1] + inTile, size_t(lastCount) * 2);
   }
 }
 
@@ -503,22 +524,26 @@ void Level::Frame(platform::Display* backBuffer) {
       // The enemies' notice marks above everything of the world, below the PDA box and the counters.
       for (auto& c : creatures) c->DrawNoticeMark(px, pitch, h);
       if (messageBox) messageBox->Draw(px, pitch, h);
-      DrawAmmoCounter(px, pitch);
-      DrawSilencerMark(px, pitch);
-      DrawStrikeGauge(px, pitch);
-      DrawMessages(px, pitch);
-      if ((game->options & OPTION_MOUSE) && game->mouseSeen)
-        DrawMouseCrosshair(px, pitch, game->mouseX, game->mouseY);
-      if (consoleOpen && game->tinyFont) {
-        std::string line(consoleText, size_t(consoleLength));
-        line += "_";
-        game->tinyFont->DrawText(px, line.c_str(), 0, 60, kScreenWidth, kScreenHeight, pitch, kScreenHeight);
-      }
+      DrawHud(px, pitch);
     }
   }
   game->gameTicks += 1;
   SteerPlayer();
   if (result == RESULT_RUNNING && game->gameTicks % 120 == 0) CheckGoal();
+}
+
+void Level::DrawHud(uint16_t* pixels, int pitch) {
+  DrawAmmoCounter(pixels, pitch);
+  DrawSilencerMark(pixels, pitch);
+  DrawStrikeGauge(pixels, pitch);
+  DrawMessages(pixels, pitch);
+  if ((game->options & OPTION_MOUSE) && game->mouseSeen)
+    DrawMouseCrosshair(pixels, pitch, game->mouseX, game->mouseY);
+  if (consoleOpen && game->tinyFont) {
+    std::string line(consoleText, size_t(consoleLength));
+    line += "_";
+    game->tinyFont->DrawText(pixels, line.c_str(), 0, 60, kScreenWidth, kScreenHeight, pitch, kScreenHeight);
+  }
 }
 
 void Level::DumpJson(JsonWriter& w) const {

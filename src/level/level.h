@@ -178,6 +178,11 @@ class Level : public Screen {
   Creature* CreatureById(int32_t id);
   void DrawMapLine(uint16_t* pixels, const Vec2& a, const Vec2& b, uint16_t colour, int pitch) const;
 
+  // Two stages of the frame's drawing, on their own for the benchmarks: the map under the camera, and
+  // what is drawn over the world at the foot of the screen (counters, marks, messages, console).
+  void DrawTiles(uint16_t* pixels, int pitch);
+  void DrawHud(uint16_t* pixels, int pitch);
+
   // Mission goals.
   // 1 when this check ended the mission.
   int32_t CheckGoal();
@@ -223,7 +228,6 @@ class Level : public Screen {
 
  private:
   bool LoadFromBytes(const std::vector<uint8_t>& bytes);
-  void DrawTiles(uint16_t* pixels, int pitch);
   void DrawAmmoCounter(uint16_t* pixels, int pitch);
   void DrawMessages(uint16_t* pixels, int pitch);
   // The still time of the designation, filling while the designator rests on the zone.

@@ -1,6 +1,7 @@
 // The marks at the foot of the screen that tell the agent what its equipment is doing: the still time of
 // the designation while the designator rests on the zone, and whether the pistol is silenced; and the
 // reminder at a mission's start when a silencer was bought but is not on.
+#include <algorithm>
 #include <string>
 
 #include "app/game_globals.h"
@@ -23,6 +24,8 @@ constexpr int kGaugeHeight = 18;
 constexpr int kGaugeFirstColumn = kGaugeLeft + 2;
 constexpr int kGaugeRight = kGaugeFirstColumn + kStillFramesToStrike + 1;
 constexpr int kFramesPerSecond = 30;
+static_assert(kGaugeRight < kScreenWidth && kGaugeTop + kGaugeHeight + 2 <= kScreenHeight,
+              "the gauge is drawn without clipping");
 
 }  // namespace
 
@@ -46,14 +49,16 @@ void Level::DrawStrikeGauge(uint16_t* pixels, int pitch) {
   FillRect(pixels, kGaugeLeft + 1, kGaugeTop + 1, kGaugeRight - 1, bottom - 1, PackColour(c, 4, 16, 8),
            pitch);
   const uint16_t unlit = PackColour(c, 12, 44, 20);
-  for (int32_t n = 0; n < kStillFramesToStrike; ++n) {
-    const int x = kGaugeFirstColumn + n;
-    for (int y = kGaugeTop + 2; y <= bottom - 2; ++y) {
-      // Lit columns shade from light at the top to full green at the bottom.
-      const int t = (y - kGaugeTop - 2) * 8 / (kGaugeHeight - 4);
-      const uint16_t on = PackColour(c, 160 - 14 * t, 255 - 4 * t, 160 - 10 * t);
-      PutPixel(pixels, x, y, n < lit ? on : unlit, pitch);
-    }
+  // One column per still frame, the lit ones first; the gauge lies inside the screen, so its rows are
+  // filled without a test per pixel.
+  const int32_t litColumns = std::clamp(lit, 0, kStillFramesToStrike);
+  for (int y = kGaugeTop + 2; y <= bottom - 2; ++y) {
+    // Lit columns shade from light at the top to full green at the bottom.
+    const int t = (y - kGaugeTop - 2) * 8 / (kGaugeHeight - 4);
+    const uint16_t on = PackColour(c, 160 - 14 * t, 255 - 4 * t, 160 - 10 * t);
+    uint16_t* row = pixels + size_t(y) * size_t(pitch) + kGaugeFirstColumn;
+    std::fill(row, row + litColumns, on);
+    std::fill(row + litColumns, row + kStillFramesToStrike, unlit);
   }
   // A notch under each whole second of the still time.
   for (int32_t second = 1; second * kFramesPerSecond < kStillFramesToStrike; ++second)

@@ -1,14 +1,21 @@
 #include "math/geometry.h"
 
+#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 
+#include "math/rotation_maps.h"
 #include "math/world_rules.h"
 
 double sinTable[360];
 double cosTable[360];
 uint16_t (*rotationMaps)[32 * 32] = nullptr;
+
+namespace {
+// Which degrees of rotationMaps hold their map: each is made the first time a picture is turned by it.
+std::bitset<360> rotationMapBuilt;
+}  // namespace
 
 int32_t RoundToInt(float v) {
   return world::RoundToInt(v);
@@ -51,6 +58,7 @@ float Distance(const Vec2& a, const Vec2& b) {
 
 void BuildTrigTables() {
   world::BuildSineTables(sinTable, cosTable);
+  rotationMapBuilt.reset();  // the maps are made from the tables
 }
 
 void BuildRotationMap(uint16_t* map, int width, int height, int degrees) {
@@ -71,8 +79,21 @@ void BuildRotationMap(uint16_t* map, int width, int height, int degrees) {
 }
 
 void BuildRotationMaps() {
+  for (int d = 0; d < 360; ++d) RotationMap(d);
+}
+
+void PrepareRotationMaps() {
+  if (rotationMapBuilt.all()) return;
+  for (int d = 0; d < 360; ++d) RotationMap(d);
+}
+
+const uint16_t* RotationMap(int degrees) {
   if (!rotationMaps) rotationMaps = new uint16_t[360][32 * 32];  // lives to the end of the process
-  for (int d = 0; d < 360; ++d) BuildRotationMap(rotationMaps[d], 32, 32, d);
+  if (!rotationMapBuilt[size_t(degrees)]) {
+    BuildRotationMap(rotationMaps[degrees], 32, 32, degrees);
+    rotationMapBuilt[size_t(degrees)] = true;
+  }
+  return rotationMaps[degrees];
 }
 
 int WholeDegree(float angle) {

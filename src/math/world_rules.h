@@ -24,6 +24,15 @@ struct PixelPoint {
 template <typename T>
 int32_t RoundToInt(T v) {
   if (!(v == v)) return 0;
+  // Well inside the 32-bit range the whole part and the fraction come from one truncation: v minus its
+  // whole part is exactly what fmod by 1 gives, sign and all, at a fraction of its cost (every pixel and
+  // tile of the game goes through here).
+  if (v > T(-1073741824.0) && v < T(1073741824.0)) {
+    const int32_t whole = static_cast<int32_t>(v);  // towards zero
+    const T f = v - T(whole);
+    if (f >= T(0.5)) return whole + 1;    // the ceiling: only positive values get here
+    return f < T(0) ? whole - 1 : whole;  // the floor
+  }
   const T f = std::fmod(v, T(1));
   const T r = f >= T(0.5) ? std::ceil(v) : std::floor(v);
   if (r >= T(2147483647.0)) return INT32_MAX;
@@ -54,6 +63,7 @@ double AngleTo(T x0, T y0, T x1, T y1) {
 // any value: an infinite or NaN angle becomes 0.
 template <typename T>
 T NormalizeAngle(T a) {
+  if (a >= T(0) && a < T(360)) return a;  // what fmod would give back unchanged
   if (!std::isfinite(a)) return T(0);
   // fmod is exact, so this gives the very value that repeated steps of 360 would reach.
   a = std::fmod(a, T(360));

@@ -17,5 +17,8 @@ void AttachToConsole();
 std::string ExecutableDir();
 // The local calendar time of `seconds` since 1970; false when the system cannot tell it.
 bool LocalTime(int64_t seconds, std::tm& out);
+// The processor time the calling thread has used, in microseconds; -1 when the system cannot tell it.
+// The timedemo times frames by it too, so a busy machine's waits for the processor do not count.
+double ThreadCpuMicros();
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The system's helpers on Linux and the other POSIX systems.
 #ifndef _WIN32
 
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/system.h"
@@ -26,6 +27,12 @@ std::string ExecutableDir() {
 bool LocalTime(int64_t seconds, std::tm& out) {
   const std::time_t when = std::time_t(seconds);
   return localtime_r(&when, &out) != nullptr;
+}
+
+double ThreadCpuMicros() {
+  timespec t{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return -1.0;
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
 }  // namespace platform

@@ -63,6 +63,13 @@ bool LocalTime(int64_t seconds, std::tm& out) {
   return localtime_s(&out, &when) == 0;
 }
 
+double ThreadCpuMicros() {
+  FILETIME created, exited, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return -1.0;
+  auto ticks = [](const FILETIME& f) { return (uint64_t(f.dwHighDateTime) << 32) | f.dwLowDateTime; };
+  return double(ticks(kernel) + ticks(user)) / 10.0;  // in steps of 100 ns
+}
+
 }  // namespace platform
 
 #endif  // _WIN32

@@ -267,7 +267,8 @@ TEST_F(DemoTest, TheTimedemoPrintsItsFiguresAndTheResult) {
   EXPECT_EQ(RunTimedemo(path, {}), 0);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.rfind("{\"frames\": 130, \"seconds\": ", 0), 0u) << out;
-  for (const char* key : {"\"fps\": ", "\"medianUs\": ", "\"p99Us\": "})
+  for (const char* key :
+       {"\"fps\": ", "\"medianUs\": ", "\"p99Us\": ", "\"medianCpuUs\": ", "\"p99CpuUs\": "})
     EXPECT_NE(out.find(key), std::string::npos);
   EXPECT_NE(out.find("\"result\": 2}"), std::string::npos) << out;
   EXPECT_EQ(RunTimedemo(dir.File("none.dem"), {}), 1);

@@ -143,19 +143,60 @@ TEST_F(CreatureTest, AttackPoseShowsTheRangeFramesOnce) {
   EXPECT_EQ(p.animImage->frameCount, 1);
 }
 
-TEST_F(CreatureTest, TurnedImagesAreRebuiltOnlyWhenTheAngleChanges) {
+TEST_F(CreatureTest, TurnedBodiesAreTakenFromTheCacheByFrameAndWholeDegree) {
   ASSERT_TRUE(Load(Room()));
   AiCreature& c = First();
   auto s = Surface();
+  c.angle = 10.0f;
   c.DrawBody(s.data(), 640, 480);
-  const Sprite* first = c.rotatedImage.get();
-  c.Rotate(0.0f);
+  const Sprite* first = c.turnedImage.get();
+  ASSERT_NE(first, nullptr);
+  c.Rotate(0.3f);  // still the tenth degree
   c.DrawBody(s.data(), 640, 480);
-  EXPECT_EQ(c.rotatedImage.get(), first);
-  c.Rotate(0.001f);
+  EXPECT_EQ(c.turnedImage.get(), first);
+  c.Rotate(0.3f);
   c.DrawBody(s.data(), 640, 480);
-  EXPECT_NE(c.rotatedImage.get(), first);
-  EXPECT_EQ(c.imageAngle, c.angle);
+  EXPECT_NE(c.turnedImage.get(), first);
+  c.angle = 10.0f;  // back: the frame turned before is found again, not made anew
+  c.DrawBody(s.data(), 640, 480);
+  EXPECT_EQ(c.turnedImage.get(), first);
+}
+
+TEST_F(CreatureTest, ABodyDrawsAsItsWholeRangeTurnedAndDrawnWould) {
+  ASSERT_TRUE(Load(Room()));
+  Player& p = *level().player;
+  p.equipment.owned[SLOT_PISTOL] = 1;
+  p.equipment.ammo[SLOT_PISTOL].rounds = 12;
+  ASSERT_EQ(p.CreateWeapon(SLOT_PISTOL), 1);
+  ASSERT_GT(p.anim.count, 1u);
+  p.position = Vec2(100.0f, 100.0f);
+  const uint16_t ground = 0x1234;
+  // Every frame of the pose and of the corpse, at facings on, beside and between whole degrees; also
+  // frame -1 (the picture's current frame) and one frame past the range (nothing drawn).
+  for (bool alive : {true, false}) {
+    if (!alive) p.TakeDamage(100.0f, nullptr);
+    for (float angle : {0.0f, 0.3f, 0.5f, 1.0f, 44.5f, 90.0f, 179.6f, 200.25f, 359.4f, 359.6f}) {
+      for (int32_t step = -2; step < int32_t(p.anim.count); ++step) {
+        p.angle = angle;
+        p.flags = alive ? (p.flags | ATTACK_POSE) : p.flags;
+        p.animStep = step;
+        auto got = Surface();
+        std::fill(got.begin(), got.end(), ground);
+        p.DrawBody(got.data(), 640, 480);
+        // The plain way: the whole picture turned, then the frame drawn from it.
+        auto turned = Sprite::Rotated(*p.animImage, angle);
+        auto want = Surface();
+        std::fill(want.begin(), want.end(), ground);
+        const int32_t sx = RoundToInt(p.position.x) - level().cameraWhole.x;
+        const int32_t sy = RoundToInt(p.position.y) - level().cameraWhole.y;
+        const int32_t shadow = alive ? 11 : 14;
+        turned->DrawShadow(want.data(), sx - shadow, sy - shadow, 640, 480, p.drawFrame, 0, game->colours,
+                           true);
+        turned->Draw(want.data(), sx - 16, sy - 16, 640, 480, p.drawFrame);
+        EXPECT_TRUE(got == want) << "alive " << alive << " angle " << angle << " frame " << p.drawFrame;
+      }
+    }
+  }
 }
 
 TEST_F(CreatureTest, EffectsPlayEachFrameForTheirDelayThenVanish) {

@@ -120,6 +120,41 @@ TEST_F(FontTest, CharactersOutsideTheScreenAreNotDrawn) {
   EXPECT_NE(dst[0], 0);
 }
 
+TEST_F(FontTest, AGlyphLandsOnTheTargetPixelForPixelAtEveryEdge) {
+  // Glyph 'A' of a font whose glyphs have transparent holes: what lands is the glyph's overlap with the
+  // pitch x 480 target, holes showing the ground, and nothing outside it.
+  std::vector<uint16_t> px;
+  const int w = 18, h = 4;
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c) px.push_back((c + r) % 3 == 0 ? 0xFFFF : uint16_t(100 + c + r * w));
+  px[0] = px[9] = 0x7FFF;  // the markers: glyphs 'A' at 0..8 and 'B' from 9
+  files::PutMemoryFile("e.spr", fixtures::Spr(w, h, 1, px));
+  files::PutMemoryFile("e.cnt", fixtures::Bytes("AB\n"));
+  Font f;
+  ASSERT_EQ(f.Load("e.spr", "e.cnt", ColourLayout()), 1);
+  const int gw = f.glyphs[0].width;
+  ASSERT_EQ(gw, 9);
+  const uint16_t ground = 7;
+  for (int pitch : {640, 700}) {
+    for (int x0 :
+         {-gw - 1, -gw, -gw + 1, -3, 0, 1, pitch - gw - 1, pitch - gw, pitch - gw + 1, pitch - 1, pitch}) {
+      for (int y0 : {-h, -h + 1, -1, 0, 200, 480 - h, 480 - h + 1, 479, 480}) {
+        std::vector<uint16_t> want(size_t(pitch) * 480, ground), got = want;
+        for (int r = 0; r < h; ++r)
+          for (int c = 0; c < gw; ++c) {
+            const uint16_t p = f.sprite->pixels[size_t(r) * w + c];
+            if (x0 + c >= 0 && x0 + c < pitch && y0 + r >= 0 && y0 + r < 480 && p != 0xFFFF)
+              want[size_t(y0 + r) * pitch + size_t(x0 + c)] = p;
+          }
+        int32_t x = x0, y = y0;
+        f.DrawChar(got.data(), 'A', x, y, pitch);
+        EXPECT_EQ(x, x0 + gw);
+        EXPECT_TRUE(got == want) << "at (" << x0 << ", " << y0 << ") pitch " << pitch;
+      }
+    }
+  }
+}
+
 // What Measure reports is what DrawText draws: the lines it starts, whether the text was drawn whole,
 // and a word wider than the box.
 TEST_F(FontTest, MeasureCountsTheLinesDrawTextDraws) {

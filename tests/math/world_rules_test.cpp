@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -45,6 +46,62 @@ TEST(WorldRules, DoublesNextToTheIntegerLimitsSaturate) {
   EXPECT_EQ(world::RoundToInt(2147483646.5), 2147483647);
   EXPECT_EQ(world::RoundToInt(-2147483647.75), INT32_MIN);
   EXPECT_EQ(world::RoundToInt(-2147483647.0), -2147483647);
+}
+
+// The rule as first written, with fmod: the quick paths must give the same for every value.
+template <typename T>
+int32_t RoundByFmod(T v) {
+  if (!(v == v)) return 0;
+  const T f = std::fmod(v, T(1));
+  const T r = f >= T(0.5) ? std::ceil(v) : std::floor(v);
+  if (r >= T(2147483647.0)) return INT32_MAX;
+  if (r <= T(-2147483648.0)) return INT32_MIN;
+  return static_cast<int32_t>(r);
+}
+
+template <typename T>
+T NormalizeByFmod(T a) {
+  if (!std::isfinite(a)) return T(0);
+  a = std::fmod(a, T(360));
+  if (a < T(0)) a += T(360);
+  if (a >= T(360)) a -= T(360);
+  return a;
+}
+
+TYPED_TEST(WorldRulesTest, QuickRoundingAndNormalizingMatchTheFmodRuleEverywhere) {
+  using T = TypeParam;
+  std::vector<T> values;
+  // Every magnitude: floats by a stride through all bit patterns, doubles through their exponents.
+  if constexpr (sizeof(T) == 4) {
+    for (uint64_t bits = 0; bits < (uint64_t(1) << 32); bits += 4093) {
+      float f;
+      const uint32_t b = uint32_t(bits);
+      std::memcpy(&f, &b, 4);
+      values.push_back(f);
+    }
+  } else {
+    for (int e = -60; e <= 40; ++e)
+      for (double m : {1.0, 1.25, 1.5, 1.75, 1.9999999999})
+        for (double sign : {1.0, -1.0}) values.push_back(sign * std::ldexp(m, e));
+  }
+  // Halves, their neighbours, and the edges of the quick path and of the 32-bit range.
+  for (double edge : {0.5, 1.5, 2.5, 359.5, 1073741824.0, 2147483647.5, 2147483648.0}) {
+    for (double sign : {1.0, -1.0}) {
+      T v = T(sign * edge);
+      values.push_back(v);
+      values.push_back(std::nextafter(v, std::numeric_limits<T>::infinity()));
+      values.push_back(std::nextafter(v, -std::numeric_limits<T>::infinity()));
+    }
+  }
+  for (T v : {T(0), -T(0), std::numeric_limits<T>::infinity(), -std::numeric_limits<T>::infinity(),
+              std::numeric_limits<T>::quiet_NaN(), std::numeric_limits<T>::denorm_min()})
+    values.push_back(v);
+  for (int k = -1000; k <= 1000; ++k) values.push_back(T(k) * T(0.25));
+  for (T v : values) {
+    ASSERT_EQ(world::RoundToInt(v), RoundByFmod(v)) << v;
+    const T a = world::NormalizeAngle(v), b = NormalizeByFmod(v);
+    ASSERT_TRUE(a == b && std::signbit(a) == std::signbit(b)) << v;
+  }
 }
 
 TEST(WorldRules, SightLinesDecideAlikeInFloatAndDouble) {
