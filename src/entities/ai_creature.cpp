@@ -193,7 +193,7 @@ void AiCreature::Think() {
     default:
       break;
   }
-  nextThinkTick = game->gameTicks + 10;
+  nextThinkTick = game->gameTicks + kThinkInterval;
 }
 
 void AiCreature::Act() {

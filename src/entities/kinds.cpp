@@ -125,7 +125,7 @@ void GuardTerrorist::Think() {
       AiCreature::Think();
       return;
   }
-  nextThinkTick = game->gameTicks + 10;
+  nextThinkTick = game->gameTicks + kThinkInterval;
 }
 
 void GuardTerrorist::Act() {
@@ -266,7 +266,7 @@ void Boss::Think() {
     default:
       break;
   }
-  nextThinkTick = game->gameTicks + 10;
+  nextThinkTick = game->gameTicks + kThinkInterval;
 }
 
 void Boss::Act() {
@@ -326,7 +326,7 @@ void Hostage::Think() {
   Player* player = level ? level->player.get() : nullptr;
   // Whether the player lives is not asked: a hostage reached by a dying agent still follows the body.
   if (player && Distance(player->position, position) <= 32.0f) {
-    state = STATE_ATTACK;
+    state = STATE_FOLLOWING;
     target = player;
     nextThinkTick = std::numeric_limits<uint32_t>::max();  // nothing left to decide
     PlaySound(cheerSound);
@@ -336,7 +336,7 @@ void Hostage::Think() {
 }
 
 void Hostage::Act() {
-  if (state != STATE_ATTACK) {
+  if (state != STATE_FOLLOWING) {
     TurnToward(wantedAngle, 5.0f);
     return;
   }
