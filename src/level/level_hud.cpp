@@ -91,3 +91,46 @@ void Level::NoteUnfittedSilencer() {
   if (e.owned[SLOT_PISTOL] && (e.accessoryBits & ACCESSORY_SILENCER) && !(player->flags & SILENCER_FITTED))
     AddMessage(Text(TEXT_SILENCER_HINT));
 }
+
+void Level::DrawAmmoCounter(uint16_t* pixels, int pitch) {
+  // Counted are the rounds of the weapon in hand: none in hand, no counter.
+  if (!player || !player->weapon || player->animId < 0 || player->animId >= kWeaponSlots) return;
+  if (player->animId == SLOT_KNIFE || player->animId == SLOT_DESIGNATOR) return;
+  const AmmoStock& a = player->equipment.ammo[player->animId];
+  const int32_t w = digits->width, y = 450;
+  auto digit = [](int32_t v, int32_t place) {
+    return int32_t((uint32_t(v < 0 ? 0 : v) / uint32_t(place)) % 10);
+  };
+  digits->Draw(pixels, 8, y, pitch, kScreenHeight, digit(a.rounds, 10));
+  digits->Draw(pixels, 8 + w, y, pitch, kScreenHeight, digit(a.rounds, 1));
+  digits->Draw(pixels, 8 + 2 * w + 3, y, pitch, kScreenHeight, 10);
+  digits->Draw(pixels, 8 + 3 * w + 3, y, pitch, kScreenHeight, digit(a.magazines, 100));
+  digits->Draw(pixels, 8 + 4 * w + 3, y, pitch, kScreenHeight, digit(a.magazines, 10));
+  digits->Draw(pixels, 8 + 5 * w + 3, y, pitch, kScreenHeight, digit(a.magazines, 1));
+}
+
+void Level::DrawMessages(uint16_t* pixels, int pitch) {
+  Font* font = game->tinyFont.get();
+  int32_t y = 400;
+  for (LevelMessage& m : messages) {
+    if (!m.active) continue;
+    if (font)
+      font->DrawText(pixels, m.text, 20, y, kScreenWidth - 1, kScreenHeight - 1, pitch, kScreenHeight);
+    y += font ? font->LineHeight() : 0;
+    if (m.expiry < game->gameTicks) m.active = 0;
+  }
+}
+
+void Level::DrawHud(uint16_t* pixels, int pitch) {
+  DrawAmmoCounter(pixels, pitch);
+  DrawSilencerMark(pixels, pitch);
+  DrawStrikeGauge(pixels, pitch);
+  DrawMessages(pixels, pitch);
+  if ((game->options & OPTION_MOUSE) && game->mouseSeen)
+    DrawMouseCrosshair(pixels, pitch, game->mouseX, game->mouseY);
+  if (consoleOpen && game->tinyFont) {
+    std::string line(consoleText, size_t(consoleLength));
+    line += "_";
+    game->tinyFont->DrawText(pixels, line.c_str(), 0, 60, kScreenWidth, kScreenHeight, pitch, kScreenHeight);
+  }
+}

@@ -81,7 +81,7 @@ void Level::LayRubble(float bombY) {
     if (col < 0 || col >= columns) continue;
     uint8_t type = 0;
     if (rubbleCount > 0) {
-      double r = RandomUnit(idum);
+      double r = RandomUnit(randomSeed);
       type = r < 1.0 ? rubble[int32_t(double(rubbleCount) * r)] : rubble[rubbleCount - 1];
     }
     grid[size_t(row) * columns + col] = type;
@@ -132,7 +132,7 @@ void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
       for (Bomb& b : s.bombs) {
         if (b.active) continue;
         b.active = 1;
-        b.fuse = 30;
+        b.fuse = kBombFuse;
         b.position = s.jetPosition;
         break;
       }
