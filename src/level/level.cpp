@@ -89,8 +89,8 @@ bool LoadTileSet(const char* name, TileSet& tileSet) {
     // A tile picture is a column of 32 x 32 images; a sprite of another shape, or a frame it does not
     // have, leaves the tile without a picture instead of reading past the pixels.
     Sprite* s = tileSet.cache.Get(std::string(r.sprite));
-    if (s && s->width == 32 && t.frame >= 0 &&
-        (int64_t(t.frame) + 1) * 32 <= int64_t(s->height) * s->frameCount)
+    if (s && s->width == kTileSize && t.frame >= 0 &&
+        (int64_t(t.frame) + 1) * kTileSize <= int64_t(s->height) * s->frameCount)
       t.sprite = s;
     tileSet.types.push_back(t);
   }
@@ -179,8 +179,8 @@ bool Level::Load(const char* path) {
   grid = std::move(map.grid);
   columns = map.header.width;
   rows = map.header.height;
-  pixelWidth = columns * 32;
-  pixelHeight = rows * 32;
+  pixelWidth = columns * kTileSize;
+  pixelHeight = rows * kTileSize;
   game->gameTicks = 0;
   game->cheatFlags = 0;
   for (size_t i = 0; i < map.placements.size(); ++i) {
@@ -288,31 +288,31 @@ void Level::UpdateCamera() {
 
 void Level::DrawTiles(uint16_t* pixels, int pitch) {
   // The image of every tile type; a type without a usable picture is drawn black.
-  static const uint16_t kBlack[32 * 32] = {};
+  static const uint16_t kBlack[kTileSize * kTileSize] = {};
   const size_t typeCount = tileSet ? tileSet->types.size() : 0;
   auto imageOf = [&](uint8_t type) -> const uint16_t* {
     if (type >= typeCount) return kBlack;
     const TileType& t = tileSet->types[type];
-    return t.sprite ? t.sprite->pixels.data() + size_t(t.frame) * 32 * 32 : kBlack;
+    return t.sprite ? t.sprite->pixels.data() + size_t(t.frame) * kTileSize * kTileSize : kBlack;
   };
   const uint16_t* outside = imageOf(outsideTile);
   const int32_t cx = cameraWhole.x, cy = cameraWhole.y;
-  const int32_t firstCol = FloorDiv(cx, 32);
+  const int32_t firstCol = FloorDiv(cx, kTileSize);
   // The view's columns: the first shows its tile from xOffset on, the last what is left of the 640
   // pixels, every one between a whole tile row.
-  const int32_t xOffset = cx - firstCol * 32;
-  const int32_t firstCount = 32 - xOffset;
-  const int32_t middle = (kScreenWidth - firstCount) / 32;
-  const int32_t lastCount = kScreenWidth - firstCount - middle * 32;
+  const int32_t xOffset = cx - firstCol * kTileSize;
+  const int32_t firstCount = kTileSize - xOffset;
+  const int32_t middle = (kScreenWidth - firstCount) / kTileSize;
+  const int32_t lastCount = kScreenWidth - firstCount - middle * kTileSize;
   const int32_t columnCount = 1 + middle + (lastCount > 0 ? 1 : 0);
-  const uint16_t* images[kScreenWidth / 32 + 1];
+  const uint16_t* images[kScreenWidth / kTileSize + 1];
   int32_t imagesRow = 0;
   bool haveImages = false;
   for (int32_t line = 0; line < kScreenHeight; ++line) {
     const int32_t my = cy + line;
-    const int32_t row = FloorDiv(my, 32);
+    const int32_t row = FloorDiv(my, kTileSize);
     if (!haveImages || row != imagesRow) {
-      // A new row of tiles: its pictures are looked up once for its 32 lines.
+      // A new row of tiles: its pictures are looked up once for its kTileSize lines.
       const bool rowInside = row >= 0 && row < rows;
       for (int32_t k = 0; k < columnCount; ++k) {
         const int32_t col = firstCol + k;
@@ -322,11 +322,12 @@ void Level::DrawTiles(uint16_t* pixels, int pitch) {
       imagesRow = row;
       haveImages = true;
     }
-    const size_t inTile = size_t(my - row * 32) * 32;
+    const size_t inTile = size_t(my - row * kTileSize) * kTileSize;
     uint16_t* out = pixels + size_t(line) * pitch;
     std::memcpy(out, images[0] + inTile + xOffset, size_t(firstCount) * 2);
     out += firstCount;
-    for (int32_t k = 1; k <= middle; ++k, out += 32) std::memcpy(out, images[k] + inTile, 64);
+    for (int32_t k = 1; k <= middle; ++k, out += kTileSize)
+      std::memcpy(out, images[k] + inTile, size_t(kTileSize) * 2);
     if (lastCount > 0) std::memcpy(out, images[middle + 1] + inTile, size_t(lastCount) * 2);
   }
 }

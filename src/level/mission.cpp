@@ -139,7 +139,7 @@ void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
     }
     s.jetPosition += s.jetVelocity;
     s.jetFrames += 1;
-    if (x >= (columns + 5) * 32 || y >= (rows + 5) * 32) {
+    if (x >= (columns + 5) * kTileSize || y >= (rows + 5) * kTileSize) {
       s.state = STRIKE_JET_GONE;
       if (s.jetSound) s.jetSound->Stop();
     }
