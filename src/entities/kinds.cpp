@@ -195,8 +195,8 @@ Boss::Boss(int32_t kind) {
 }
 
 int32_t Boss::KindTag() const {
-  if (animId == SLOT_PISTOL) return KIND_BOSS_PISTOL;
-  if (animId == SLOT_MACHINE_GUN) return KIND_BOSS_MG;
+  if (weaponSlot == SLOT_PISTOL) return KIND_BOSS_PISTOL;
+  if (weaponSlot == SLOT_MACHINE_GUN) return KIND_BOSS_MG;
   return KIND_BOSS_KNIFE;
 }
 

@@ -27,7 +27,7 @@ void Level::DumpJson(JsonWriter& w) const {
     w.Key("flags");
     w.UInt(c.flags);
     w.Key("slot");
-    w.Int(c.animId);
+    w.Int(c.weaponSlot);
   };
   w.BeginObject();
   w.Key("map");

@@ -30,7 +30,7 @@ static_assert(kGaugeRight < kScreenWidth && kGaugeTop + kGaugeHeight + 2 <= kScr
 }  // namespace
 
 void Level::DrawStrikeGauge(uint16_t* pixels, int pitch) {
-  if (mission.goal != GOAL_AIR_STRIKE || !player || !player->Alive() || player->animId != SLOT_DESIGNATOR)
+  if (mission.goal != GOAL_AIR_STRIKE || !player || !player->Alive() || player->weaponSlot != SLOT_DESIGNATOR)
     return;
   auto* designator = dynamic_cast<TargetDesignator*>(player->weapon.get());
   if (!designator || !designator->on) return;
@@ -73,7 +73,7 @@ void Level::DrawStrikeGauge(uint16_t* pixels, int pitch) {
 }
 
 void Level::DrawSilencerMark(uint16_t* pixels, int pitch) {
-  if (!player || !player->Alive() || player->animId != SLOT_PISTOL) return;
+  if (!player || !player->Alive() || player->weaponSlot != SLOT_PISTOL) return;
   if (!(player->equipment.accessoryBits & ACCESSORY_SILENCER)) return;
   auto* pistol = dynamic_cast<Pistol*>(player->weapon.get());
   Sprite* mark = game->gameSprites ? game->gameSprites->Get(std::string(kSilencerMarkSprite)) : nullptr;
@@ -94,9 +94,9 @@ void Level::NoteUnfittedSilencer() {
 
 void Level::DrawAmmoCounter(uint16_t* pixels, int pitch) {
   // Counted are the rounds of the weapon in hand: none in hand, no counter.
-  if (!player || !player->weapon || player->animId < 0 || player->animId >= kWeaponSlots) return;
-  if (player->animId == SLOT_KNIFE || player->animId == SLOT_DESIGNATOR) return;
-  const AmmoStock& a = player->equipment.ammo[player->animId];
+  if (!player || !player->weapon || player->weaponSlot < 0 || player->weaponSlot >= kWeaponSlots) return;
+  if (player->weaponSlot == SLOT_KNIFE || player->weaponSlot == SLOT_DESIGNATOR) return;
+  const AmmoStock& a = player->equipment.ammo[player->weaponSlot];
   const int32_t w = digits->width, y = 450;
   auto digit = [](int32_t v, int32_t place) {
     return int32_t((uint32_t(v < 0 ? 0 : v) / uint32_t(place)) % 10);

@@ -24,7 +24,7 @@ void Level::CycleWeapon(int steps) {
   if (!player || !player->Alive() || steps == 0) return;
   int32_t at = 0;  // where the weapon in hand stands in the key order
   for (int32_t i = 0; i < kWeaponSlots; ++i)
-    if (kSlotOfWeaponKey[i] == player->animId) at = i;
+    if (kSlotOfWeaponKey[i] == player->weaponSlot) at = i;
   for (int32_t left = steps > 0 ? steps : -steps; left > 0; --left) {
     for (int32_t tries = 1; tries <= kWeaponSlots; ++tries) {
       const int32_t i = ((at + (steps > 0 ? tries : -tries)) % kWeaponSlots + kWeaponSlots) % kWeaponSlots;
@@ -75,15 +75,15 @@ void Level::SteerPlayer() {
   if (fire && (pressed || !player->weapon || !player->weapon->UsedOncePerPress())) {
     const Weapon* weaponBefore = player->weapon.get();
     const uint32_t cycleBefore = weaponBefore ? weaponBefore->nextUseTick : 0;
-    const bool stocked = player->animId >= 0 && player->animId < kWeaponSlots;
-    const int32_t roundsBefore = stocked ? player->equipment.ammo[player->animId].rounds : 0;
+    const bool stocked = player->weaponSlot >= 0 && player->weaponSlot < kWeaponSlots;
+    const int32_t roundsBefore = stocked ? player->equipment.ammo[player->weaponSlot].rounds : 0;
     player->FireWeapon();
     HintEmptyMagazine(weaponBefore, cycleBefore, roundsBefore);
   }
 }
 
 void Level::HintEmptyMagazine(const Weapon* weaponBefore, uint32_t cycleBefore, int32_t roundsBefore) {
-  const int32_t slot = player->animId;
+  const int32_t slot = player->weaponSlot;
   if (!player->Alive() || !weaponBefore || player->weapon.get() != weaponBefore || !FiresFromMagazines(slot))
     return;
   const uint8_t bit = uint8_t(1u << slot);

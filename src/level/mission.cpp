@@ -108,7 +108,7 @@ void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
   AirStrike& s = airStrike;
   if (s.state == STRIKE_WAITING) {
     auto* designator = player ? dynamic_cast<TargetDesignator*>(player->weapon.get()) : nullptr;
-    if (player && player->animId == SLOT_DESIGNATOR && designator && designator->on &&
+    if (player && player->weaponSlot == SLOT_DESIGNATOR && designator && designator->on &&
         PointInZone(player->aimPoint)) {
       if (player->aimPoint == s.lastAimPoint) {
         s.stillFrames += 1;

@@ -159,7 +159,7 @@ TEST_F(MouseTest, WithoutMouseControlTheMouseLeavesTheMissionAlone) {
   Wheel(1);
   EXPECT_EQ(P().angle, angle);
   EXPECT_EQ(P().equipment.ammo[SLOT_PISTOL].rounds, 12);
-  EXPECT_EQ(P().animId, SLOT_PISTOL);
+  EXPECT_EQ(P().weaponSlot, SLOT_PISTOL);
 }
 
 TEST_F(MouseTest, TheAgentTurnsTowardThePointerNoFasterThanTheKeysTurnIt) {
@@ -186,15 +186,15 @@ TEST_F(MouseTest, TheAgentTurnsTowardThePointerNoFasterThanTheKeysTurnIt) {
 TEST_F(MouseTest, ButtonsFireAndRunAndTheWheelStepsThroughOwnedWeapons) {
   Start(kDefaultOptions | OPTION_MOUSE);
   IntoMission({SLOT_PISTOL, SLOT_MACHINE_GUN});
-  ASSERT_EQ(P().animId, SLOT_PISTOL);
+  ASSERT_EQ(P().weaponSlot, SLOT_PISTOL);
   const std::pair<int, int> wheel[] = {{1, SLOT_MACHINE_GUN}, {1, SLOT_GRENADES}, {1, SLOT_KNIFE},
                                        {1, SLOT_PISTOL},      {-1, SLOT_KNIFE},   {-2, SLOT_MACHINE_GUN}};
   for (auto [steps, slot] : wheel) {
     Wheel(steps);
-    EXPECT_EQ(P().animId, slot) << steps;
+    EXPECT_EQ(P().weaponSlot, slot) << steps;
   }
   Wheel(-1);
-  ASSERT_EQ(P().animId, SLOT_PISTOL);
+  ASSERT_EQ(P().weaponSlot, SLOT_PISTOL);
   RunFrames(12);  // a pistol just taken in hand is ready after ten frames
   Button(platform::MOUSE_LEFT, true);
   RunFrames(1);

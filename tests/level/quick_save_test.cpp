@@ -166,7 +166,7 @@ TEST_F(QuickSaveTest, ASavedWeaponTheSavedEquipmentDoesNotHoldGivesTheFirstOneIt
   level().player->equipment.owned[SLOT_MACHINE_GUN] = 0;  // as a save from another campaign might say
   SaveBytes();
   ASSERT_TRUE(level().QuickLoad());
-  EXPECT_EQ(level().player->animId, SLOT_PISTOL);
+  EXPECT_EQ(level().player->weaponSlot, SLOT_PISTOL);
 }
 
 TEST_F(QuickSaveTest, F6AndF7SayWhatHappened) {
@@ -251,7 +251,7 @@ TEST_F(QuickSaveTest, EveryMissionStartIsKeptApartAndNoQuickSaveOverwritesIt) {
     EXPECT_EQ(game->gameTicks, 0u);
     EXPECT_EQ(level().player->equipment.ammo[SLOT_PISTOL].magazines, 1);
     EXPECT_EQ(level().player->equipment.ammo[SLOT_PISTOL].rounds, 12);
-    EXPECT_EQ(level().player->animId, SLOT_PISTOL);
+    EXPECT_EQ(level().player->weaponSlot, SLOT_PISTOL);
   }
 }
 

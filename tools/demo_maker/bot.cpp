@@ -261,7 +261,7 @@ bool Bot::ShotReaches(Level& level, Creature& target, const Vec2& aim, float deg
 bool Bot::ClearShot(Level& level, Creature& target, const Vec2& aim) {
   Player& p = *level.player;
   const float a = Degrees(p.position, aim);
-  const float spread = p.animId == SLOT_MACHINE_GUN ? 5.0f : 2.0f;
+  const float spread = p.weaponSlot == SLOT_MACHINE_GUN ? 5.0f : 2.0f;
   if (!ShotReaches(level, target, aim, a)) return false;
   // A shot thrown off by the spread must not strike the hostage.
   for (float s : {-spread, spread}) {
@@ -647,7 +647,7 @@ Controls Bot::Decide() {
   }
   int want = designating ? SLOT_DESIGNATOR : stab ? SLOT_KNIFE : config_.weaponSlot;
   if (!p.equipment.owned[want]) want = p.equipment.owned[SLOT_PISTOL] ? SLOT_PISTOL : SLOT_KNIFE;
-  if (p.animId != want) {
+  if (p.weaponSlot != want) {
     out.presses.push_back(WeaponKey(want));
     PointAt(level, p.position, out);
     return finish();
@@ -684,7 +684,7 @@ Controls Bot::Decide() {
       const float err = std::fabs(float(AngleDiff(p.angle, Degrees(p.position, aim))));
       const float tol = std::max(0.8f, std::atan2(4.0f, d) * 180.0f / kPi);
       out.fire = err <= tol && p.weapon && p.weapon->nextUseTick <= game->gameTicks + 1 &&
-                 p.equipment.ammo[p.animId].rounds > 0 && ShotReaches(level, *t, aim, p.angle);
+                 p.equipment.ammo[p.weaponSlot].rounds > 0 && ShotReaches(level, *t, aim, p.angle);
       return finish();
     }
   }
