@@ -130,7 +130,8 @@ void Player::Draw(uint16_t* pixels, int pitch, int height) {
       mark->Draw(pixels, screenX(p) - mark->height / 2, screenY(p) - mark->width / 2, pitch, height, -1);
     };
     auto* designator = dynamic_cast<TargetDesignator*>(weapon.get());
-    bool laser = weaponSlot == SLOT_SNIPER_RIFLE || (weaponSlot == SLOT_DESIGNATOR && designator && designator->on) ||
+    bool laser = weaponSlot == SLOT_SNIPER_RIFLE ||
+                 (weaponSlot == SLOT_DESIGNATOR && designator && designator->on) ||
                  (weaponSlot == SLOT_ROCKET_LAUNCHER && equipment.ammo[SLOT_ROCKET_LAUNCHER].rounds != 0);
     if (laser) {
       Vec2 far = position + dir * 750.0f;
