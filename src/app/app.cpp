@@ -178,7 +178,7 @@ bool AltStateApplies() {
 }
 
 int64_t GameCalendarSeconds() {
-  return calendarBase + int64_t((framesRun - calendarFrame) * 30 / 1000);
+  return calendarBase + int64_t((framesRun - calendarFrame) * platform::kFrameMilliseconds / 1000);
 }
 
 void SetGameCalendar(int64_t seconds) {
@@ -218,7 +218,7 @@ void ResetGameState() {
 
 uint32_t ReadOptionsFile() {
   std::vector<uint8_t> bytes;
-  if (!files::ReadAll("menu\\options.dat", bytes, 4096) || bytes.size() < 4) return 7;
+  if (!files::ReadAll("menu\\options.dat", bytes, 4096) || bytes.size() < 4) return kDefaultOptions;
   return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
          (uint32_t(bytes[3]) << 24);
 }
@@ -233,95 +233,6 @@ bool WriteOptionsFile(uint32_t options) {
 void FatalError(const char* text, const char* caption, int code) {
   if (game && game->host) game->host->MessageBox(text, caption);
   std::exit(code);
-}
-
-namespace {
-
-// The report on one file of the pack: what is wrong with it, where it was looked for, how to remake it.
-std::string PackReport(const char* name, const char* problem) {
-  std::string path = files::AbsolutePath(files::DataDir().empty() ? std::string(".") : files::DataDir());
-  if (path.empty() || path.back() != '/') path += '/';
-  for (const char* c = name; *c; ++c) path += *c == '\\' ? '/' : *c;
-  return std::string("The content pack is missing or incomplete:\n") + name + " " + problem +
-         ".\nIt was looked for as " + path +
-         "\nMake the pack with ./play in the source folder, or with\n"
-         "quarzel-content DIR, and start the game with --data DIR.";
-}
-
-bool IsPicture(const std::vector<uint8_t>& bytes) {
-  Sprite s;
-  return s.LoadFromMemory(bytes.data(), bytes.size(), game->colours) != 0;
-}
-
-// A body picture with the frame range of every weapon its creature can hold (without them the game
-// would have to end in the middle of a mission).
-bool IsBody(const std::vector<uint8_t>& bytes, std::initializer_list<uint32_t> ranges) {
-  Sprite s;
-  if (!s.LoadFromMemory(bytes.data(), bytes.size(), game->colours) || s.rangeCount == 0) return false;
-  for (uint32_t id : ranges)
-    if (!s.FindRange(id)) return false;
-  return true;
-}
-
-}  // namespace
-
-std::string MissingContentReport() {
-  // What the start-up below opens: the fonts, the main menu's script and the title's pictures.
-  static const char* const kStartupFiles[] = {
-      "menu\\smallfont.spr", "menu\\smallfont.cnt",  "menu\\tinyfont.spr", "menu\\tinyfont.cnt",
-      "menu\\mainmenu.mnu",  "menu\\background.spr", "menu\\qzllogo.spr",
-  };
-  for (const char* name : kStartupFiles) {
-    std::vector<uint8_t> bytes;
-    if (!files::ReadAll(name, bytes)) return PackReport(name, "cannot be opened");
-  }
-  return std::string();
-}
-
-std::string DamagedContentReport() {
-  using Check = std::function<bool(const std::vector<uint8_t>&)>;
-  const Check picture = IsPicture;
-  const Check characters = [](const std::vector<uint8_t>& b) { return !b.empty() && b[0] != '\n'; };
-  const Check menu = [](const std::vector<uint8_t>& b) {
-    MenuScreen m;
-    m.ParseScript(b);
-    return m.itemCount > 0;
-  };
-  const Check missions = [](const std::vector<uint8_t>& b) {
-    std::vector<MapEntry> entries;
-    WorldMapScreen::ParseList(b, entries);
-    return !entries.empty();
-  };
-  const Check agent = [](const std::vector<uint8_t>& b) { return IsBody(b, {0, 1, 2, 3, 4, 5, 6, 7}); };
-  const Check terrorist = [](const std::vector<uint8_t>& b) { return IsBody(b, {1}); };
-  const Check boss = [](const std::vector<uint8_t>& b) { return IsBody(b, {0, 1, 2}); };
-  const Check hostage = [](const std::vector<uint8_t>& b) { return IsBody(b, {}); };
-  struct Required {
-    const char* name;
-    Check check;
-    const char* what;
-  };
-  const Required kRequired[] = {
-      {"menu\\smallfont.spr", picture, "a picture"},
-      {"menu\\smallfont.cnt", characters, "a list of characters"},
-      {"menu\\tinyfont.spr", picture, "a picture"},
-      {"menu\\tinyfont.cnt", characters, "a list of characters"},
-      {"menu\\mainmenu.mnu", menu, "a menu with items"},
-      {"menu\\background.spr", picture, "a picture"},
-      {"menu\\qzllogo.spr", picture, "a picture"},
-      {"menu\\maplist.dat", missions, "a list of missions"},
-      {"gfx\\player9.spr", agent, "the agent's picture with a pose for every weapon"},
-      {"gfx\\terrorist1.spr", terrorist, "a terrorist's picture"},
-      {"gfx\\terrorist2.spr", terrorist, "a terrorist's picture"},
-      {"gfx\\bigboss.spr", boss, "the boss's picture"},
-      {"gfx\\hostage1.spr", hostage, "the hostage's picture"},
-  };
-  for (const Required& r : kRequired) {
-    std::vector<uint8_t> bytes;
-    if (!files::ReadAll(r.name, bytes)) return PackReport(r.name, "cannot be opened");
-    if (!r.check(bytes)) return PackReport(r.name, (std::string("is damaged: it is not ") + r.what).c_str());
-  }
-  return std::string();
 }
 
 bool Startup(platform::BackendFactory& backend, int& exitCode) {
@@ -428,7 +339,8 @@ void HandleEvent(const platform::Event& e) {
       Shutdown();
       game->host->PostQuit(0);
       break;
-    case platform::EventType::Quit:
+    case platform::EventType::Quit:  // the main loop ends on it before it gets here
+      break;
     case platform::EventType::Text:  // typed characters: for the fields where a name is typed
       if (game->gameMode == MODE_LOAD_SAVE && game->saveLoadScreen) game->saveLoadScreen->OnText(e.key);
       break;
@@ -561,7 +473,7 @@ bool RunPass(int& exitCode) {
     if (!waited) host->DebugOutput("NO FRAME SKIPPED!\n");
     RunFrame();
     DemoAfterFrame();
-    nextFrameTime = host->TickCount() + 30;
+    nextFrameTime = host->TickCount() + platform::kFrameMilliseconds;
     waited = false;
     if (game->gameMode == MODE_MISSION) MissionEndCheck();
   } else {

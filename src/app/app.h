@@ -11,13 +11,6 @@
 
 namespace app {
 
-// The files of the content pack that the start-up opens. When one cannot be opened: a report that names
-// it, says where it was looked for and how to make the pack; empty when all of them can.
-std::string MissingContentReport();
-// The files without which the game cannot be played (the fonts, the main menu, the title's pictures, the
-// mission list, the bodies of the agent and the enemies), read as what they must be. When one is missing
-// or damaged: a report that names it as above; empty when all of them are sound.
-std::string DamagedContentReport();
 // Builds the global services in the game's start-up order and shows the title. False when the game
 // cannot start; `exitCode` then holds the code to end with (the reason has been shown).
 bool Startup(platform::BackendFactory& backend, int& exitCode);
@@ -91,8 +84,8 @@ void ApplySoundOptions();
 // Makes the music player and hands it to the sound device as its stream (start-up).
 void StartMusic();
 
-// The options word: read at start-up (7 when the file is missing or short), written crash-safe whenever a
-// menu changes it and again at shut-down.
+// The options word: read at start-up (kDefaultOptions when the file is missing or short), written crash-safe
+// whenever a menu changes it and again at shut-down.
 uint32_t ReadOptionsFile();
 bool WriteOptionsFile(uint32_t options);
 

@@ -33,7 +33,7 @@ bool MissionEndCheck() {
   // success) the pay go into the campaign, and a new world map opens one more mission.
   if (level->player) game->campaign = level->player->equipment;
   const int32_t mission = game->currentMission;
-  if (mission >= 0 && mission < 30)
+  if (mission >= 0 && mission < kMissionCount)
     game->campaign.missionStatus[mission] = result == RESULT_ACCOMPLISHED ? MISSION_DONE : MISSION_FAILED;
   if (result == RESULT_ACCOMPLISHED) {
     const int64_t money = int64_t(game->campaign.money) + level->mission.reward;

@@ -60,7 +60,7 @@ struct Header {
   StartKind start = START_TITLE;
   std::string map;  // for START_MISSION
   bool fullLoadout = false;
-  uint32_t options = 7;
+  uint32_t options = kDefaultOptions;
   int64_t calendarSeconds = 0;  // the game's clock at the first frame
   CampaignRecord campaign{};
   std::vector<SavedFile> saves;

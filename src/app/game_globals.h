@@ -37,15 +37,20 @@ struct AmmoStock {
 // before the choice existed plays as the game always played.
 enum Difficulty : uint8_t { DIFFICULTY_NORMAL = 0, DIFFICULTY_EASY = 1, DIFFICULTY_HARD = 2 };
 
+// The weapon slots (WeaponSlot): the pistol to the grenades.
+constexpr int kWeaponSlots = 8;
+// The missions a campaign can hold: the world map's places and the campaign record's statuses.
+constexpr int kMissionCount = 30;
+
 // 34 words carried from mission to mission and stored whole in the save slots.
 struct CampaignRecord {
-  int32_t owned[8];       // 1 when the weapon of that slot is carried
-  AmmoStock ammo[8];      // per weapon slot
-  int32_t accessoryBits;  // 2 = silencer bought, 4 = silencer fitted
+  int32_t owned[kWeaponSlots];   // 1 when the weapon of that slot is carried
+  AmmoStock ammo[kWeaponSlots];  // per weapon slot
+  int32_t accessoryBits;         // 2 = silencer bought, 4 = silencer fitted
   int32_t money;
-  uint8_t missionStatus[30];  // 0 open, 1 not yet open, 2 failed, 3 accomplished
-  Difficulty difficulty;      // 0 (normal) in every save made before there was a choice
-  uint8_t reserved;           // always 0
+  uint8_t missionStatus[kMissionCount];  // 0 open, 1 not yet open, 2 failed, 3 accomplished
+  Difficulty difficulty;                 // 0 (normal) in every save made before there was a choice
+  uint8_t reserved;                      // always 0
 
   static constexpr int kWords = 34;
   void ToWords(uint32_t out[kWords]) const;
@@ -62,6 +67,8 @@ enum OptionBits : uint32_t {
   OPTION_SHADOWS = 4,
   OPTION_MOUSE = 8,  // aim, fire, run and choose weapons with the mouse in missions
 };
+// The options of a game without an options file: sound, automatic quick saves and shadows on.
+constexpr uint32_t kDefaultOptions = OPTION_SOUND | OPTION_AUTO_QUICKSAVE | OPTION_SHADOWS;
 
 // Two bits of the options word remember the difficulty last chosen, for the next new game. An options
 // file from before the choice has them clear: normal.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/content_check.h"
 #include "app/data_search.h"
 #include "app/demo_session.h"
 #include "app/language.h"

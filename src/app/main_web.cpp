@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/content_check.h"
 #include "app/game_globals.h"
 #include "app/script_runner.h"
 #include "platform/files.h"

@@ -119,7 +119,7 @@ void RunHeadlessFrame(platform::headless::HeadlessHost& host, bool& running, int
   uint64_t before = app::FramesRun();
   if (running) running = app::RunPass(exitCode);
   if (app::FramesRun() != before) return;
-  host.clock += 30;
+  host.clock += platform::kFrameMilliseconds;
   for (int guard = 0; running && app::FramesRun() == before && guard < 100000; ++guard)
     running = app::RunPass(exitCode);
 }

@@ -193,7 +193,7 @@ void AiCreature::Think() {
     default:
       break;
   }
-  nextThinkTick = game->gameTicks + 10;
+  nextThinkTick = game->gameTicks + kThinkInterval;
 }
 
 void AiCreature::Act() {
@@ -321,7 +321,7 @@ float AiCreature::SightRange() const {
 
 void AiCreature::Fire() {
   FireWeapon();
-  if (animId == SLOT_KNIFE || ammo.rounds >= 1) return;
+  if (weaponSlot == SLOT_KNIFE || ammo.rounds >= 1) return;
   emptyChecks += 1;
   if (emptyChecks <= kEmptyChecksBeforeReload) return;
   ammo.rounds = weapon ? weapon->MagazineSize() : 0;

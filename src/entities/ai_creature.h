@@ -11,9 +11,14 @@
 
 struct Waypoint;
 
+// The frames between two decisions of an enemy that goes on thinking.
+constexpr uint32_t kThinkInterval = 10;
+
 enum AiState : int32_t {
   STATE_PATROL = 0,
   STATE_ATTACK = 1,
+  // A hostage has no attack: in its state 1 it follows the agent who reached it.
+  STATE_FOLLOWING = STATE_ATTACK,
   STATE_SEARCH = 2,
   STATE_IDLE = 3,
   STATE_SEARCH_DONE = 4,

@@ -117,14 +117,14 @@ void Creature::SetSprite(const char* name) {
   if (!sprite || sprite->rangeCount == 0)
     app::FatalError(("ERROR: Creature sprite does not support animation data!\n" + spriteName).c_str(),
                     "Animation Data", 1);
-  animId = int32_t(sprite->ranges[0].id);
+  weaponSlot = int32_t(sprite->ranges[0].id);
   RebuildAnimImage();
 }
 
 void Creature::SetWeaponAnimation(std::unique_ptr<Weapon> newWeapon) {
   weapon = std::move(newWeapon);
-  animId = weapon ? weapon->WeaponSlot() : -1;
-  std::optional<FrameRange> range = sprite ? sprite->FindRange(uint32_t(animId)) : std::nullopt;
+  weaponSlot = weapon ? weapon->WeaponSlot() : -1;
+  std::optional<FrameRange> range = sprite ? sprite->FindRange(uint32_t(weaponSlot)) : std::nullopt;
   if (!range)
     app::FatalError(("ERROR: sprite does not have correct animation for this weapon!\n" + spriteName).c_str(),
                     "Animation System", 1);
@@ -136,7 +136,7 @@ void Creature::RebuildAnimImage() {
   if (!sprite) {
     animImage = std::make_unique<Sprite>();
   } else if (flags & ALIVE) {
-    animImage = Sprite::RangeCopy(*sprite, uint32_t(animId));
+    animImage = Sprite::RangeCopy(*sprite, uint32_t(weaponSlot));
   } else {
     animImage = Sprite::FirstFrameCopy(*sprite);
   }

@@ -83,7 +83,7 @@ class Creature {
   std::unique_ptr<Sprite> animImage;
   FrameRange anim;
   int32_t animStep = 0;
-  int32_t animId = -1;  // the current weapon slot; -1 none
+  int32_t weaponSlot = -1;  // the current weapon slot; -1 none
   Sound* dieSound = nullptr;
   uint32_t flags = ALIVE;
   Sound* hurtSound = nullptr;

@@ -125,7 +125,7 @@ void GuardTerrorist::Think() {
       AiCreature::Think();
       return;
   }
-  nextThinkTick = game->gameTicks + 10;
+  nextThinkTick = game->gameTicks + kThinkInterval;
 }
 
 void GuardTerrorist::Act() {
@@ -195,8 +195,8 @@ Boss::Boss(int32_t kind) {
 }
 
 int32_t Boss::KindTag() const {
-  if (animId == SLOT_PISTOL) return KIND_BOSS_PISTOL;
-  if (animId == SLOT_MACHINE_GUN) return KIND_BOSS_MG;
+  if (weaponSlot == SLOT_PISTOL) return KIND_BOSS_PISTOL;
+  if (weaponSlot == SLOT_MACHINE_GUN) return KIND_BOSS_MG;
   return KIND_BOSS_KNIFE;
 }
 
@@ -266,7 +266,7 @@ void Boss::Think() {
     default:
       break;
   }
-  nextThinkTick = game->gameTicks + 10;
+  nextThinkTick = game->gameTicks + kThinkInterval;
 }
 
 void Boss::Act() {
@@ -326,7 +326,7 @@ void Hostage::Think() {
   Player* player = level ? level->player.get() : nullptr;
   // Whether the player lives is not asked: a hostage reached by a dying agent still follows the body.
   if (player && Distance(player->position, position) <= 32.0f) {
-    state = STATE_ATTACK;
+    state = STATE_FOLLOWING;
     target = player;
     nextThinkTick = std::numeric_limits<uint32_t>::max();  // nothing left to decide
     PlaySound(cheerSound);
@@ -336,7 +336,7 @@ void Hostage::Think() {
 }
 
 void Hostage::Act() {
-  if (state != STATE_ATTACK) {
+  if (state != STATE_FOLLOWING) {
     TurnToward(wantedAngle, 5.0f);
     return;
   }

@@ -33,7 +33,7 @@ void Player::TakeDamage(float amount, Creature* source) {
 }
 
 void Player::Turn(float delta) {
-  if (animId == SLOT_SNIPER_RIFLE) {
+  if (weaponSlot == SLOT_SNIPER_RIFLE) {
     if (delta > 1.0f) delta = 1.0f;
     if (delta < -1.0f) delta = -1.0f;
   }
@@ -41,11 +41,11 @@ void Player::Turn(float delta) {
 }
 
 void Player::SideStep(float distance) {
-  if (animId != SLOT_SNIPER_RIFLE) Strafe(distance);
+  if (weaponSlot != SLOT_SNIPER_RIFLE) Strafe(distance);
 }
 
 int32_t Player::MoveForward(float distance) {
-  if (!(flags & ALIVE) || animId == SLOT_SNIPER_RIFLE) return 0;
+  if (!(flags & ALIVE) || weaponSlot == SLOT_SNIPER_RIFLE) return 0;
   if (distance < 3.0f) return Advance(distance);
   stepCount += 1;
   if (stepCount % 10 == 0) {
@@ -74,8 +74,8 @@ int32_t Player::TakeFirstOwnedWeapon() {
 }
 
 void Player::Reload() {
-  if (!(flags & ALIVE) || animId < 0 || animId > 7 || !weapon) return;
-  AmmoStock& stock = equipment.ammo[animId];
+  if (!(flags & ALIVE) || weaponSlot < 0 || weaponSlot >= kWeaponSlots || !weapon) return;
+  AmmoStock& stock = equipment.ammo[weaponSlot];
   if (stock.magazines <= 0) return;
   weapon->nextUseTick = game->gameTicks + 50;
   stock.rounds = weapon->MagazineSize();
@@ -84,13 +84,13 @@ void Player::Reload() {
 }
 
 void Player::ThrowRelease() {
-  if (animId != SLOT_GRENADES || !(flags & CHARGING_THROW)) return;
+  if (weaponSlot != SLOT_GRENADES || !(flags & CHARGING_THROW)) return;
   if (auto* thrower = dynamic_cast<GrenadeThrower*>(weapon.get())) thrower->Throw();
   flags &= ~uint32_t(ATTACK_POSE | CHARGING_THROW);
 }
 
 const char* Player::ToggleSilencer() {
-  if (animId != SLOT_PISTOL) return nullptr;
+  if (weaponSlot != SLOT_PISTOL) return nullptr;
   auto* pistol = dynamic_cast<Pistol*>(weapon.get());
   if (!pistol) return nullptr;
   if (!pistol->silenced) {
@@ -130,14 +130,15 @@ void Player::Draw(uint16_t* pixels, int pitch, int height) {
       mark->Draw(pixels, screenX(p) - mark->height / 2, screenY(p) - mark->width / 2, pitch, height, -1);
     };
     auto* designator = dynamic_cast<TargetDesignator*>(weapon.get());
-    bool laser = animId == SLOT_SNIPER_RIFLE || (animId == SLOT_DESIGNATOR && designator && designator->on) ||
-                 (animId == SLOT_ROCKET_LAUNCHER && equipment.ammo[SLOT_ROCKET_LAUNCHER].rounds != 0);
+    bool laser = weaponSlot == SLOT_SNIPER_RIFLE ||
+                 (weaponSlot == SLOT_DESIGNATOR && designator && designator->on) ||
+                 (weaponSlot == SLOT_ROCKET_LAUNCHER && equipment.ammo[SLOT_ROCKET_LAUNCHER].rounds != 0);
     if (laser) {
       Vec2 far = position + dir * 750.0f;
       aimPoint = far;
       Vec2 blocked;
       if (!level->LineOfSight(position, far, TILE_TRANSPARENT, &blocked)) aimPoint = blocked;
-      if (animId == SLOT_ROCKET_LAUNCHER) {
+      if (weaponSlot == SLOT_ROCKET_LAUNCHER) {
         Vec2 m = aimPoint;
         if (Creature* c = level->CreatureAlongLine(position, aimPoint, this, 10)) m = c->position;
         int32_t mx = screenX(m), my = screenY(m);
@@ -146,11 +147,11 @@ void Player::Draw(uint16_t* pixels, int pitch, int height) {
       } else {
         level->DrawMapLine(pixels, position, aimPoint, aimDarkRed, pitch);
       }
-    } else if (animId == SLOT_PISTOL) {
+    } else if (weaponSlot == SLOT_PISTOL) {
       drawMark(crosshair2, position + dir * 100.0f);
-    } else if (animId == SLOT_MACHINE_GUN) {
+    } else if (weaponSlot == SLOT_MACHINE_GUN) {
       drawMark(crosshair, position + dir * 100.0f);
-    } else if (animId == SLOT_GRENADES && (flags & CHARGING_THROW)) {
+    } else if (weaponSlot == SLOT_GRENADES && (flags & CHARGING_THROW)) {
       if (auto* thrower = dynamic_cast<GrenadeThrower*>(weapon.get()))
         drawMark(crosshair, position + Direction(WholeDegree(thrower->throwAngle)) * thrower->throwDistance);
     }
@@ -179,5 +180,5 @@ void Player::Save(ByteWriter& out) const {
   uint32_t words[CampaignRecord::kWords];
   equipment.ToWords(words);
   for (uint32_t w : words) out.U32(w);
-  out.I32(animId);
+  out.I32(weaponSlot);
 }

@@ -28,7 +28,7 @@ struct MapEntry {
 
 class WorldMapScreen : public Screen {
  public:
-  static constexpr int kMaxMissions = 30;
+  static constexpr int kMaxMissions = kMissionCount;
 
   // Reads and sorts the list and selects the first open mission. When every mission of the list is
   // failed or accomplished, the campaign is over: the credits start (game mode 7) instead.

@@ -28,15 +28,6 @@ namespace {
 // Larger maps than this are refused: their pixel sizes would not fit the game's numbers.
 constexpr int32_t kMaxMapSide = 4096;
 
-// The firearms that fire from a magazine and are reloaded from spare ones.
-constexpr int32_t kMagazineSlots[] = {SLOT_PISTOL, SLOT_MACHINE_GUN, SLOT_SNIPER_RIFLE, SLOT_ROCKET_LAUNCHER};
-
-bool FiresFromMagazines(int32_t slot) {
-  for (int32_t s : kMagazineSlots)
-    if (s == slot) return true;
-  return false;
-}
-
 int32_t FloorDiv(int32_t a, int32_t b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
@@ -98,8 +89,8 @@ bool LoadTileSet(const char* name, TileSet& tileSet) {
     // A tile picture is a column of 32 x 32 images; a sprite of another shape, or a frame it does not
     // have, leaves the tile without a picture instead of reading past the pixels.
     Sprite* s = tileSet.cache.Get(std::string(r.sprite));
-    if (s && s->width == 32 && t.frame >= 0 &&
-        (int64_t(t.frame) + 1) * 32 <= int64_t(s->height) * s->frameCount)
+    if (s && s->width == kTileSize && t.frame >= 0 &&
+        (int64_t(t.frame) + 1) * kTileSize <= int64_t(s->height) * s->frameCount)
       t.sprite = s;
     tileSet.types.push_back(t);
   }
@@ -127,8 +118,8 @@ void AirStrike::ResetState() {
 Level::Level() {
   // The game's own clock, not the system's: a replayed demo sets it to the recording's, so its missions
   // draw the same random numbers.
-  idum = game->host ? -int32_t(app::GameCalendarSeconds() & 0x7FFFFFFF) : -1;
-  SetRandomSeedWord(&idum);
+  randomSeed = game->host ? -int32_t(app::GameCalendarSeconds() & 0x7FFFFFFF) : -1;
+  SetRandomSeedWord(&randomSeed);
   for (int vk : {VK_BACK, VK_RETURN, VK_ESCAPE, VK_SPACE}) keyEnabled[vk] = 1;
   for (int vk = '1'; vk <= '8'; ++vk) keyEnabled[vk] = 1;
   for (int vk = 'A'; vk <= 'Z'; ++vk) keyEnabled[vk] = 1;
@@ -145,7 +136,7 @@ Level::Level() {
 
 Level::~Level() {
   Clear();
-  if (RandomSeedWord() == &idum) SetRandomSeedWord(nullptr);
+  if (RandomSeedWord() == &randomSeed) SetRandomSeedWord(nullptr);
 }
 
 void Level::Clear() {
@@ -188,8 +179,8 @@ bool Level::Load(const char* path) {
   grid = std::move(map.grid);
   columns = map.header.width;
   rows = map.header.height;
-  pixelWidth = columns * 32;
-  pixelHeight = rows * 32;
+  pixelWidth = columns * kTileSize;
+  pixelHeight = rows * kTileSize;
   game->gameTicks = 0;
   game->cheatFlags = 0;
   for (size_t i = 0; i < map.placements.size(); ++i) {
@@ -289,66 +280,39 @@ void Level::UpdateCamera() {
       camera.y -= 10.0f;
     else if (game->keyDown[VK_NUMPAD2])
       camera.y += 10.0f;
-  } else if (player) {
-    Vec2 wanted = player->position - Vec2(320.0f, 240.0f);
-    float dx = wanted.x - camera.x, dy = wanted.y - camera.y;
-    if (!(std::abs(dx) <= 2.0f && std::abs(dy) <= 2.0f)) {
-      camera.x += std::abs(dx) <= 1.5f ? dx : (dx > 0 ? 1.5f : -1.5f);
-      camera.y += std::abs(dy) <= 1.5f ? dy : (dy > 0 ? 1.5f : -1.5f);
-    }
-    // The gentle follow is slower than the agent walks, so on a long way the agent would drift off the
-    // screen: past a margin of a quarter of the screen the camera keeps pace with the agent.
-    const float left = player->position.x - (kScreenWidth - kCameraMarginX);
-    const float right = player->position.x - kCameraMarginX;
-    const float top = player->position.y - (kScreenHeight - kCameraMarginY);
-    const float bottom = player->position.y - kCameraMarginY;
-    camera.x = std::clamp(camera.x, left, right);
-    camera.y = std::clamp(camera.y, top, bottom);
   }
-  // A map narrower or lower than the screen is centred on that axis, with the outside tile around it;
-  // clamping it to both edges in turn would make the view jump between them from frame to frame.
-  if (pixelWidth < kScreenWidth)
-    camera.x = float((pixelWidth - kScreenWidth) / 2);
-  else if (camera.x < 0.0f)
-    camera.x = 0.0f;
-  else if (camera.x + 640.0f > float(pixelWidth))
-    camera.x = float(pixelWidth - 640);
-  if (pixelHeight < kScreenHeight)
-    camera.y = float((pixelHeight - kScreenHeight) / 2);
-  else if (camera.y < 0.0f)
-    camera.y = 0.0f;
-  else if (camera.y + 480.0f > float(pixelHeight))
-    camera.y = float(pixelHeight - 480);
-  cameraWhole = TilePos(RoundToInt(camera.x), RoundToInt(camera.y));
+  const Vec2* agent = !freeCamera && player ? &player->position : nullptr;
+  camera = StepCamera(camera, agent, pixelWidth, pixelHeight);
+  cameraWhole = CameraPixel(camera);
 }
 
 void Level::DrawTiles(uint16_t* pixels, int pitch) {
   // The image of every tile type; a type without a usable picture is drawn black.
-  static const uint16_t kBlack[32 * 32] = {};
+  static const uint16_t kBlack[kTileSize * kTileSize] = {};
   const size_t typeCount = tileSet ? tileSet->types.size() : 0;
   auto imageOf = [&](uint8_t type) -> const uint16_t* {
     if (type >= typeCount) return kBlack;
     const TileType& t = tileSet->types[type];
-    return t.sprite ? t.sprite->pixels.data() + size_t(t.frame) * 32 * 32 : kBlack;
+    return t.sprite ? t.sprite->pixels.data() + size_t(t.frame) * kTileSize * kTileSize : kBlack;
   };
   const uint16_t* outside = imageOf(outsideTile);
   const int32_t cx = cameraWhole.x, cy = cameraWhole.y;
-  const int32_t firstCol = FloorDiv(cx, 32);
+  const int32_t firstCol = FloorDiv(cx, kTileSize);
   // The view's columns: the first shows its tile from xOffset on, the last what is left of the 640
   // pixels, every one between a whole tile row.
-  const int32_t xOffset = cx - firstCol * 32;
-  const int32_t firstCount = 32 - xOffset;
-  const int32_t middle = (kScreenWidth - firstCount) / 32;
-  const int32_t lastCount = kScreenWidth - firstCount - middle * 32;
+  const int32_t xOffset = cx - firstCol * kTileSize;
+  const int32_t firstCount = kTileSize - xOffset;
+  const int32_t middle = (kScreenWidth - firstCount) / kTileSize;
+  const int32_t lastCount = kScreenWidth - firstCount - middle * kTileSize;
   const int32_t columnCount = 1 + middle + (lastCount > 0 ? 1 : 0);
-  const uint16_t* images[kScreenWidth / 32 + 1];
+  const uint16_t* images[kScreenWidth / kTileSize + 1];
   int32_t imagesRow = 0;
   bool haveImages = false;
   for (int32_t line = 0; line < kScreenHeight; ++line) {
     const int32_t my = cy + line;
-    const int32_t row = FloorDiv(my, 32);
+    const int32_t row = FloorDiv(my, kTileSize);
     if (!haveImages || row != imagesRow) {
-      // A new row of tiles: its pictures are looked up once for its 32 lines.
+      // A new row of tiles: its pictures are looked up once for its kTileSize lines.
       const bool rowInside = row >= 0 && row < rows;
       for (int32_t k = 0; k < columnCount; ++k) {
         const int32_t col = firstCol + k;
@@ -358,134 +322,14 @@ void Level::DrawTiles(uint16_t* pixels, int pitch) {
       imagesRow = row;
       haveImages = true;
     }
-    const size_t inTile = size_t(my - row * 32) * 32;
+    const size_t inTile = size_t(my - row * kTileSize) * kTileSize;
     uint16_t* out = pixels + size_t(line) * pitch;
     std::memcpy(out, images[0] + inTile + xOffset, size_t(firstCount) * 2);
     out += firstCount;
-    for (int32_t k = 1; k <= middle; ++k, out += 32) std::memcpy(out, images[k] + inTile, 64);
+    for (int32_t k = 1; k <= middle; ++k, out += kTileSize)
+      std::memcpy(out, images[k] + inTile, size_t(kTileSize) * 2);
     if (lastCount > 0) std::memcpy(out, images[middle + 1] + inTile, size_t(lastCount) * 2);
   }
-}
-
-void Level::DrawAmmoCounter(uint16_t* pixels, int pitch) {
-  // Counted are the rounds of the weapon in hand: none in hand, no counter.
-  if (!player || !player->weapon || player->animId < 0 || player->animId > 7) return;
-  if (player->animId == SLOT_KNIFE || player->animId == SLOT_DESIGNATOR) return;
-  const AmmoStock& a = player->equipment.ammo[player->animId];
-  const int32_t w = digits->width, y = 450;
-  auto digit = [](int32_t v, int32_t place) {
-    return int32_t((uint32_t(v < 0 ? 0 : v) / uint32_t(place)) % 10);
-  };
-  digits->Draw(pixels, 8, y, pitch, kScreenHeight, digit(a.rounds, 10));
-  digits->Draw(pixels, 8 + w, y, pitch, kScreenHeight, digit(a.rounds, 1));
-  digits->Draw(pixels, 8 + 2 * w + 3, y, pitch, kScreenHeight, 10);
-  digits->Draw(pixels, 8 + 3 * w + 3, y, pitch, kScreenHeight, digit(a.magazines, 100));
-  digits->Draw(pixels, 8 + 4 * w + 3, y, pitch, kScreenHeight, digit(a.magazines, 10));
-  digits->Draw(pixels, 8 + 5 * w + 3, y, pitch, kScreenHeight, digit(a.magazines, 1));
-}
-
-void Level::DrawMessages(uint16_t* pixels, int pitch) {
-  Font* font = game->tinyFont.get();
-  int32_t y = 400;
-  for (LevelMessage& m : messages) {
-    if (!m.active) continue;
-    if (font)
-      font->DrawText(pixels, m.text, 20, y, kScreenWidth - 1, kScreenHeight - 1, pitch, kScreenHeight);
-    y += font ? font->LineHeight() : 0;
-    if (m.expiry < game->gameTicks) m.active = 0;
-  }
-}
-
-bool Level::FireHeld() const {
-  return game->keyDown[VK_CONTROL] ||
-         ((game->options & OPTION_MOUSE) && (game->mouseButtons & platform::MOUSE_LEFT));
-}
-
-bool Level::RunHeld() const {
-  return game->keyDown[VK_TAB] ||
-         ((game->options & OPTION_MOUSE) && (game->mouseButtons & platform::MOUSE_RIGHT));
-}
-
-void Level::CycleWeapon(int steps) {
-  if (!player || !player->Alive() || steps == 0) return;
-  int32_t at = 0;  // where the weapon in hand stands in the key order
-  for (int32_t i = 0; i < 8; ++i)
-    if (kSlotOfWeaponKey[i] == player->animId) at = i;
-  for (int32_t left = steps > 0 ? steps : -steps; left > 0; --left) {
-    for (int32_t tries = 1; tries <= 8; ++tries) {
-      const int32_t i = ((at + (steps > 0 ? tries : -tries)) % 8 + 8) % 8;
-      if (player->equipment.owned[kSlotOfWeaponKey[i]] &&
-          player->CreateWeapon(uint32_t(kSlotOfWeaponKey[i]))) {
-        at = i;
-        break;
-      }
-    }
-  }
-}
-
-void Level::SteerPlayer() {
-  if (!player) return;
-  const uint8_t* key = game->keyDown;
-  if ((game->options & OPTION_MOUSE) && game->mouseSeen && !freeCamera) {
-    // The agent turns toward the pointer no faster than the turning keys turn it.
-    const Vec2 pointer(float(cameraWhole.x + game->mouseX), float(cameraWhole.y + game->mouseY));
-    if (Distance(player->position, pointer) > 4.0f) {
-      const float diff = float(AngleDiff(
-          player->angle, float(AngleTo(player->position.x, player->position.y, pointer.x, pointer.y))));
-      const float turn = 9.0f;
-      if (diff > 0.5f) player->Turn(diff < turn ? diff : turn);
-      if (diff < -0.5f) player->Turn(diff > -turn ? diff : -turn);
-    }
-  }
-  if (key[VK_LEFT]) {
-    if (key[VK_MENU])
-      player->SideStep(-1.5f);
-    else if (key[VK_SHIFT])
-      player->Turn(-4.5f);
-    else
-      player->Turn(-9.0f);
-  }
-  if (key[VK_RIGHT]) {
-    if (key[VK_MENU])
-      player->SideStep(1.5f);
-    else if (key[VK_SHIFT])
-      player->Turn(4.5f);
-    else
-      player->Turn(9.0f);
-  }
-  if (key[VK_UP]) player->MoveForward(RunHeld() ? 3.0f : 2.0f);
-  if (key[VK_DOWN]) player->MoveForward(-2.0f);
-  const bool fire = FireHeld();
-  const bool pressed = fire && !fireHeldLastFrame_;
-  fireHeldLastFrame_ = fire;
-  if (fire && (pressed || !player->weapon || !player->weapon->UsedOncePerPress())) {
-    const Weapon* weaponBefore = player->weapon.get();
-    const uint32_t cycleBefore = weaponBefore ? weaponBefore->nextUseTick : 0;
-    const bool stocked = player->animId >= 0 && player->animId < 8;
-    const int32_t roundsBefore = stocked ? player->equipment.ammo[player->animId].rounds : 0;
-    player->FireWeapon();
-    HintEmptyMagazine(weaponBefore, cycleBefore, roundsBefore);
-  }
-}
-
-void Level::HintEmptyMagazine(const Weapon* weaponBefore, uint32_t cycleBefore, int32_t roundsBefore) {
-  const int32_t slot = player->animId;
-  if (!player->Alive() || !weaponBefore || player->weapon.get() != weaponBefore || !FiresFromMagazines(slot))
-    return;
-  const uint8_t bit = uint8_t(1u << slot);
-  const AmmoStock& a = player->equipment.ammo[slot];
-  // A magazine with rounds in it is a new one: its end earns the hint again.
-  if (roundsBefore > 0 || a.rounds > 0) {
-    emptyHinted_ &= uint8_t(~bit);
-    return;
-  }
-  // A firearm renews its cycle before it looks at the magazine: a renewed cycle with no round to take
-  // (and no cheat that fires without) was the empty click.
-  const bool clicked = weaponBefore->nextUseTick != cycleBefore && roundsBefore < 1 &&
-                       !(game->cheatFlags & CHEAT_UNLIMITED_AMMO);
-  if (!clicked || a.magazines < 1 || (emptyHinted_ & bit)) return;
-  emptyHinted_ |= bit;
-  AddMessage(Text(TEXT_MAGAZINE_EMPTY));
 }
 
 void Level::Frame(platform::Display* backBuffer) {
@@ -530,132 +374,6 @@ void Level::Frame(platform::Display* backBuffer) {
   game->gameTicks += 1;
   SteerPlayer();
   if (result == RESULT_RUNNING && game->gameTicks % 120 == 0) CheckGoal();
-}
-
-void Level::DrawHud(uint16_t* pixels, int pitch) {
-  DrawAmmoCounter(pixels, pitch);
-  DrawSilencerMark(pixels, pitch);
-  DrawStrikeGauge(pixels, pitch);
-  DrawMessages(pixels, pitch);
-  if ((game->options & OPTION_MOUSE) && game->mouseSeen)
-    DrawMouseCrosshair(pixels, pitch, game->mouseX, game->mouseY);
-  if (consoleOpen && game->tinyFont) {
-    std::string line(consoleText, size_t(consoleLength));
-    line += "_";
-    game->tinyFont->DrawText(pixels, line.c_str(), 0, 60, kScreenWidth, kScreenHeight, pitch, kScreenHeight);
-  }
-}
-
-void Level::DumpJson(JsonWriter& w) const {
-  auto creature = [&](const Creature& c) {
-    w.BeginObject();
-    w.Key("id");
-    w.Int(c.id);
-    w.Key("kind");
-    w.Int(c.KindTag());
-    w.Key("x");
-    w.Float(c.position.x);
-    w.Key("y");
-    w.Float(c.position.y);
-    w.Key("angle");
-    w.Float(c.angle);
-    w.Key("health");
-    w.Float(c.health);
-    w.Key("flags");
-    w.UInt(c.flags);
-    w.Key("slot");
-    w.Int(c.animId);
-  };
-  w.BeginObject();
-  w.Key("map");
-  w.Str(mapName);
-  w.Key("result");
-  w.Int(result);
-  w.Key("goal");
-  w.Int(mission.goal);
-  w.Key("cameraX");
-  w.Float(camera.x);
-  w.Key("cameraY");
-  w.Float(camera.y);
-  w.Key("player");
-  if (player) {
-    creature(*player);
-    w.Key("equipment");
-    w.BeginArray();
-    uint32_t words[CampaignRecord::kWords];
-    player->equipment.ToWords(words);
-    for (uint32_t word : words) w.UInt(word);
-    w.EndArray();
-    w.EndObject();
-  } else {
-    w.Null();
-  }
-  w.Key("creatures");
-  w.BeginArray();
-  for (const auto& c : creatures) {
-    creature(*c);
-    w.Key("state");
-    w.Int(c->state);
-    w.Key("target");
-    if (c->target)
-      w.Int(c->target->id);
-    else
-      w.Null();
-    w.Key("pathLength");
-    w.UInt(c->path.size());
-    w.Key("waypoint");
-    if (c->waypoint)
-      w.Str(c->waypoint->name);
-    else
-      w.Null();
-    w.EndObject();
-  }
-  w.EndArray();
-  w.Key("projectiles");
-  w.BeginArray();
-  for (const auto& p : projectiles) {
-    w.BeginObject();
-    w.Key("type");
-    w.Int(p->TypeTag());
-    w.Key("x");
-    w.Float(p->position.x);
-    w.Key("y");
-    w.Float(p->position.y);
-    w.EndObject();
-  }
-  w.EndArray();
-  w.Key("effects");
-  w.UInt(effects.size());
-  w.Key("messages");
-  w.BeginArray();
-  {
-    // Oldest first: a message expires a fixed time after it was shown.
-    std::vector<const LevelMessage*> shown;
-    for (const LevelMessage& m : messages)
-      if (m.active) shown.push_back(&m);
-    std::stable_sort(shown.begin(), shown.end(),
-                     [](const LevelMessage* a, const LevelMessage* b) { return a->expiry < b->expiry; });
-    for (const LevelMessage* m : shown) w.Str(m->text);
-  }
-  w.EndArray();
-  w.Key("messageBox");
-  if (messageBox)
-    w.Str(messageBox->text);
-  else
-    w.Null();
-  w.Key("target");
-  if (target)
-    w.Int(target->id);
-  else
-    w.Null();
-  w.Key("airStrike");
-  w.BeginObject();
-  w.Key("state");
-  w.Int(airStrike.state);
-  w.Key("stillFrames");
-  w.Int(airStrike.stillFrames);
-  w.EndObject();
-  w.EndObject();
 }
 
 bool ReadMissionInfo(const char* path, MissionInfo& info) {

@@ -14,6 +14,7 @@
 #include "entities/game_object.h"
 #include "frontend/screen.h"
 #include "gfx/sprite_cache.h"
+#include "level/camera.h"
 #include "level/noise.h"
 #include "math/geometry.h"
 #include "util/byte_reader.h"
@@ -98,6 +99,8 @@ struct AirStrike {
 
 // How many frames the designator's aim point must rest on one spot of the zone to call the strike.
 constexpr int32_t kStillFramesToStrike = 150;
+// The frames a bomb falls from the jet before it explodes.
+constexpr int32_t kBombFuse = 30;
 // The sound that answers a called strike.
 constexpr char kStrikeCalledSound[] = "sound\\strike_called.wav";
 
@@ -108,10 +111,6 @@ constexpr char kSilencerMarkSprite[] = "gfx\\silencer.spr";
 constexpr int SilencerMarkLeft(int digitWidth) {
   return 8 + 6 * digitWidth + 3 + 5;
 }
-
-// The agent never comes closer to a screen edge than this while the camera follows it.
-constexpr float kCameraMarginX = 160.0f;
-constexpr float kCameraMarginY = 120.0f;
 
 class Level : public Screen {
  public:
@@ -218,7 +217,7 @@ class Level : public Screen {
   TilePos cameraWhole;  // the camera rounded to whole pixels
   std::vector<std::unique_ptr<AiCreature>> creatures;
   std::vector<std::unique_ptr<GameObject>> projectiles;
-  int32_t idum = 0;
+  int32_t randomSeed = 0;  // the state of the mission's random numbers (RandomUnit's seed word)
   std::unique_ptr<Player> player;
   uint8_t outsideTile = 0;
   std::vector<uint8_t> grid;

@@ -148,7 +148,7 @@ void Level::CreatureProbe() {
   }
   if (c->KindTag() == 0 && c->state == STATE_PATROL && c->waypoint) {
     std::snprintf(line, sizeof line, "next wp: %s at (%i|%i)", c->waypoint->name,
-                  int(c->waypoint->position.x / 32), int(c->waypoint->position.y / 32));
+                  int(c->waypoint->position.x / kTileSize), int(c->waypoint->position.y / kTileSize));
     AddMessage(line);
   }
 }

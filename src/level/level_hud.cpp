@@ -30,7 +30,7 @@ static_assert(kGaugeRight < kScreenWidth && kGaugeTop + kGaugeHeight + 2 <= kScr
 }  // namespace
 
 void Level::DrawStrikeGauge(uint16_t* pixels, int pitch) {
-  if (mission.goal != GOAL_AIR_STRIKE || !player || !player->Alive() || player->animId != SLOT_DESIGNATOR)
+  if (mission.goal != GOAL_AIR_STRIKE || !player || !player->Alive() || player->weaponSlot != SLOT_DESIGNATOR)
     return;
   auto* designator = dynamic_cast<TargetDesignator*>(player->weapon.get());
   if (!designator || !designator->on) return;
@@ -73,7 +73,7 @@ void Level::DrawStrikeGauge(uint16_t* pixels, int pitch) {
 }
 
 void Level::DrawSilencerMark(uint16_t* pixels, int pitch) {
-  if (!player || !player->Alive() || player->animId != SLOT_PISTOL) return;
+  if (!player || !player->Alive() || player->weaponSlot != SLOT_PISTOL) return;
   if (!(player->equipment.accessoryBits & ACCESSORY_SILENCER)) return;
   auto* pistol = dynamic_cast<Pistol*>(player->weapon.get());
   Sprite* mark = game->gameSprites ? game->gameSprites->Get(std::string(kSilencerMarkSprite)) : nullptr;
@@ -90,4 +90,47 @@ void Level::NoteUnfittedSilencer() {
   // Only the pistol takes the silencer; without one the reminder would name a key that does nothing.
   if (e.owned[SLOT_PISTOL] && (e.accessoryBits & ACCESSORY_SILENCER) && !(player->flags & SILENCER_FITTED))
     AddMessage(Text(TEXT_SILENCER_HINT));
+}
+
+void Level::DrawAmmoCounter(uint16_t* pixels, int pitch) {
+  // Counted are the rounds of the weapon in hand: none in hand, no counter.
+  if (!player || !player->weapon || player->weaponSlot < 0 || player->weaponSlot >= kWeaponSlots) return;
+  if (player->weaponSlot == SLOT_KNIFE || player->weaponSlot == SLOT_DESIGNATOR) return;
+  const AmmoStock& a = player->equipment.ammo[player->weaponSlot];
+  const int32_t w = digits->width, y = 450;
+  auto digit = [](int32_t v, int32_t place) {
+    return int32_t((uint32_t(v < 0 ? 0 : v) / uint32_t(place)) % 10);
+  };
+  digits->Draw(pixels, 8, y, pitch, kScreenHeight, digit(a.rounds, 10));
+  digits->Draw(pixels, 8 + w, y, pitch, kScreenHeight, digit(a.rounds, 1));
+  digits->Draw(pixels, 8 + 2 * w + 3, y, pitch, kScreenHeight, 10);
+  digits->Draw(pixels, 8 + 3 * w + 3, y, pitch, kScreenHeight, digit(a.magazines, 100));
+  digits->Draw(pixels, 8 + 4 * w + 3, y, pitch, kScreenHeight, digit(a.magazines, 10));
+  digits->Draw(pixels, 8 + 5 * w + 3, y, pitch, kScreenHeight, digit(a.magazines, 1));
+}
+
+void Level::DrawMessages(uint16_t* pixels, int pitch) {
+  Font* font = game->tinyFont.get();
+  int32_t y = 400;
+  for (LevelMessage& m : messages) {
+    if (!m.active) continue;
+    if (font)
+      font->DrawText(pixels, m.text, 20, y, kScreenWidth - 1, kScreenHeight - 1, pitch, kScreenHeight);
+    y += font ? font->LineHeight() : 0;
+    if (m.expiry < game->gameTicks) m.active = 0;
+  }
+}
+
+void Level::DrawHud(uint16_t* pixels, int pitch) {
+  DrawAmmoCounter(pixels, pitch);
+  DrawSilencerMark(pixels, pitch);
+  DrawStrikeGauge(pixels, pitch);
+  DrawMessages(pixels, pitch);
+  if ((game->options & OPTION_MOUSE) && game->mouseSeen)
+    DrawMouseCrosshair(pixels, pitch, game->mouseX, game->mouseY);
+  if (consoleOpen && game->tinyFont) {
+    std::string line(consoleText, size_t(consoleLength));
+    line += "_";
+    game->tinyFont->DrawText(pixels, line.c_str(), 0, 60, kScreenWidth, kScreenHeight, pitch, kScreenHeight);
+  }
 }

@@ -23,7 +23,6 @@ constexpr size_t kMaxQuickSaveBytes = size_t(64) << 20;
 // How far outside the map a saved object may be: shots leave it for a frame before they vanish.
 constexpr float kOutsideSlack = 256.0f;
 constexpr float kMaxSpeed = 100.0f;
-constexpr int32_t kBombFuse = 30;
 
 bool Finite(float v) {
   return std::isfinite(v);
@@ -147,8 +146,8 @@ bool Level::QuickLoadFromBytes(const std::vector<uint8_t>& bytes) {
   const uint32_t ticksBefore = game->gameTicks;
   const uint32_t cheatsBefore = game->cheatFlags;
   auto scratch = std::make_unique<Level>();
-  scratch->idum = idum;  // the random stream goes on from where this mission has it
-  SetRandomSeedWord(&scratch->idum);
+  scratch->randomSeed = randomSeed;  // the random stream goes on from where this mission has it
+  SetRandomSeedWord(&scratch->randomSeed);
   scratch->loadingQuickSave_ = true;
   std::unique_ptr<Level> running = std::move(game->level);
   game->level = std::move(scratch);
@@ -159,12 +158,12 @@ bool Level::QuickLoadFromBytes(const std::vector<uint8_t>& bytes) {
   if (!ok) {
     game->gameTicks = ticksBefore;
     game->cheatFlags = cheatsBefore;
-    SetRandomSeedWord(&idum);
+    SetRandomSeedWord(&randomSeed);
     return false;
   }
   SwapMission(*scratch);
-  idum = scratch->idum;
-  SetRandomSeedWord(&idum);
+  randomSeed = scratch->randomSeed;
+  SetRandomSeedWord(&randomSeed);
   // The old mission leaves with the scratch Level; a jet of its strike must not go on roaring.
   if (scratch->airStrike.jetSound) scratch->airStrike.jetSound->Stop();
   scratch.reset();
@@ -177,7 +176,7 @@ bool Level::QuickLoadFromBytes(const std::vector<uint8_t>& bytes) {
 
 bool Level::ReadSavedState(const QuickSaveHeader& h, ByteReader& in) {
   if (!Finite(h.camera.x) || !Finite(h.camera.y) || (h.freeCamera != 0 && h.freeCamera != 1)) return false;
-  if (h.mission < 0 || h.mission >= 30) return false;
+  if (h.mission < 0 || h.mission >= kMissionCount) return false;
   // Every record takes at least a few bytes: counts beyond what is left are a broken file.
   if (h.creatures > in.Remaining() / 4 || h.projectiles > in.Remaining() / 4) return false;
   camera = h.camera;

@@ -81,7 +81,7 @@ void Level::LayRubble(float bombY) {
     if (col < 0 || col >= columns) continue;
     uint8_t type = 0;
     if (rubbleCount > 0) {
-      double r = RandomUnit(idum);
+      double r = RandomUnit(randomSeed);
       type = r < 1.0 ? rubble[int32_t(double(rubbleCount) * r)] : rubble[rubbleCount - 1];
     }
     grid[size_t(row) * columns + col] = type;
@@ -108,7 +108,7 @@ void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
   AirStrike& s = airStrike;
   if (s.state == STRIKE_WAITING) {
     auto* designator = player ? dynamic_cast<TargetDesignator*>(player->weapon.get()) : nullptr;
-    if (player && player->animId == SLOT_DESIGNATOR && designator && designator->on &&
+    if (player && player->weaponSlot == SLOT_DESIGNATOR && designator && designator->on &&
         PointInZone(player->aimPoint)) {
       if (player->aimPoint == s.lastAimPoint) {
         s.stillFrames += 1;
@@ -132,14 +132,14 @@ void Level::AirStrikeStep(uint16_t* pixels, int pitch, int height) {
       for (Bomb& b : s.bombs) {
         if (b.active) continue;
         b.active = 1;
-        b.fuse = 30;
+        b.fuse = kBombFuse;
         b.position = s.jetPosition;
         break;
       }
     }
     s.jetPosition += s.jetVelocity;
     s.jetFrames += 1;
-    if (x >= (columns + 5) * 32 || y >= (rows + 5) * 32) {
+    if (x >= (columns + 5) * kTileSize || y >= (rows + 5) * kTileSize) {
       s.state = STRIKE_JET_GONE;
       if (s.jetSound) s.jetSound->Stop();
     }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "math/tile_size.h"
+
 struct Vec2 {
   float x = 0.0f;
   float y = 0.0f;
@@ -30,8 +32,6 @@ struct TilePos {
   bool operator==(const TilePos& o) const { return x == o.x && y == o.y; }
   bool operator!=(const TilePos& o) const { return !(*this == o); }
 };
-
-constexpr int kTileSize = 32;
 
 // Halves round up for positive values; negative values always round down (-2.2 -> -3, -0.1 -> -1).
 int32_t RoundToInt(float v);

@@ -27,39 +27,39 @@ RandomState& RandomGlobals() {
   return state;
 }
 
-double RandomUnit(int32_t& idum) {
-  if (idum <= 0) {
-    idum = (-idum < 1) ? 1 : -idum;
-    state.idum2 = idum;
+double RandomUnit(int32_t& seed) {
+  if (seed <= 0) {
+    seed = (-seed < 1) ? 1 : -seed;
+    state.idum2 = seed;
     for (int32_t j = NTAB + 7; j >= 0; --j) {
-      int32_t k = idum / IQ1;
-      idum = IA1 * (idum - k * IQ1) - k * IR1;
-      if (idum < 0) idum += IM1;
-      if (j < NTAB) state.iv[j] = idum;
+      int32_t k = seed / IQ1;
+      seed = IA1 * (seed - k * IQ1) - k * IR1;
+      if (seed < 0) seed += IM1;
+      if (j < NTAB) state.iv[j] = seed;
     }
     state.iy = state.iv[0];
   }
-  int32_t k = idum / IQ1;
-  idum = IA1 * (idum - k * IQ1) - k * IR1;
-  if (idum < 0) idum += IM1;
+  int32_t k = seed / IQ1;
+  seed = IA1 * (seed - k * IQ1) - k * IR1;
+  if (seed < 0) seed += IM1;
   k = state.idum2 / IQ2;
   state.idum2 = IA2 * (state.idum2 - k * IQ2) - k * IR2;
   if (state.idum2 < 0) state.idum2 += IM2;
   int32_t j = state.iy / NDIV;
   state.iy = state.iv[j] - state.idum2;
-  state.iv[j] = idum;
+  state.iv[j] = seed;
   if (state.iy < 1) state.iy += IMM1;
   float t = AM * float(state.iy);
   return t > RNMX ? double(RNMX) : double(t);
 }
 
 double RandomRange(float a, float b) {
-  int32_t& idum = seedWord ? *seedWord : fallbackSeed;
-  return double(a) + RandomUnit(idum) * double(b - a);
+  int32_t& seed = seedWord ? *seedWord : fallbackSeed;
+  return double(a) + RandomUnit(seed) * double(b - a);
 }
 
-void SetRandomSeedWord(int32_t* idum) {
-  seedWord = idum;
+void SetRandomSeedWord(int32_t* seed) {
+  seedWord = seed;
 }
 int32_t* RandomSeedWord() {
   return seedWord;

@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-// Advances the generator whose seed word is `idum` and returns a value in (0, 1]. A seed word of 0 or
+// Advances the generator whose seed word is `seed` and returns a value in (0, 1]. A seed word of 0 or
 // below (re)initialises the generator from its absolute value.
-double RandomUnit(int32_t& idum);
+double RandomUnit(int32_t& seed);
 // a + RandomUnit(seed of the running Level) * (b - a).
 double RandomRange(float a, float b);
 
 // The seed word that RandomRange advances; the Level points it at its own seed while it exists.
-void SetRandomSeedWord(int32_t* idum);
+void SetRandomSeedWord(int32_t* seed);
 int32_t* RandomSeedWord();
 
 // The global part of the state, for tests.

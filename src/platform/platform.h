@@ -11,6 +11,9 @@
 
 namespace platform {
 
+// The game steps one frame every 30 ms, on every backend: the world moves by frames, not by time.
+inline constexpr uint32_t kFrameMilliseconds = 30;
+
 // Where the 16-bit pixels keep red, green and blue. `rgb` is false for a display whose pixels are not
 // plain RGB fields; the game cannot draw into such a display.
 struct PixelFormat {

@@ -98,8 +98,8 @@ LaserBeam::LaserBeam(Creature* shooter) : colour(PackColour(game->colours, 255, 
 int32_t LaserBeam::Update() {
   Level* level = RunningLevel();
   if (!level) return 0;
-  const float width = float(level->columns) * 32.0f;
-  const float height = float(level->rows) * 32.0f;
+  const float width = float(level->columns) * float(kTileSize);
+  const float height = float(level->rows) * float(kTileSize);
   for (int step = 0; step < 2; ++step) {
     position += velocity;
     // Walls do not stop the beam; only the edge of the map or a creature does.

@@ -45,9 +45,18 @@ class Weapon {
 };
 
 // The weapon slot of each number key 1..8: the order in which weapons are chosen by key.
-constexpr int32_t kSlotOfWeaponKey[8] = {SLOT_KNIFE,        SLOT_PISTOL,          SLOT_MACHINE_GUN,
-                                         SLOT_SNIPER_RIFLE, SLOT_ROCKET_LAUNCHER, SLOT_GRENADES,
-                                         SLOT_DESIGNATOR,   SLOT_PHASER};
+constexpr int32_t kSlotOfWeaponKey[kWeaponSlots] = {SLOT_KNIFE,        SLOT_PISTOL,          SLOT_MACHINE_GUN,
+                                                    SLOT_SNIPER_RIFLE, SLOT_ROCKET_LAUNCHER, SLOT_GRENADES,
+                                                    SLOT_DESIGNATOR,   SLOT_PHASER};
+
+// The firearms that fire from a magazine and are reloaded from spare ones.
+constexpr int32_t kMagazineSlots[] = {SLOT_PISTOL, SLOT_MACHINE_GUN, SLOT_SNIPER_RIFLE, SLOT_ROCKET_LAUNCHER};
+
+constexpr bool FiresFromMagazines(int32_t slot) {
+  for (int32_t s : kMagazineSlots)
+    if (s == slot) return true;
+  return false;
+}
 
 // The weapon object of a slot, for `owner`; null for a slot that does not exist.
 std::unique_ptr<Weapon> CreateWeaponForSlot(int32_t slot, Creature* owner);

@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "app/content_check.h"
 
 #include <gtest/gtest.h>
 

@@ -327,7 +327,7 @@ TEST_F(DemoTest, ClosingTheWindowDuringTheAttractDemoKeepsThePlayersOptions) {
   ScriptOptions options;
   options.afterStartup = [&]() {
     std::string error;
-    game->options = 7;
+    game->options = kDefaultOptions;
     return app::StartMission("alpha", false) &&
            app::StartRecording(path, demo::START_MISSION, "alpha", false, error);
   };

@@ -33,7 +33,7 @@ class MouseTest : public GameTest {
     fixtures::PutFont("menu\\tinyfont.spr", "menu\\tinyfont.cnt", " ABCDEFGHIJKLMNOPQRSTUVWXYZ", 4, 10,
                       fixtures::FilePixel(255, 255, 255));
   }
-  void Start(uint32_t options = 7) {
+  void Start(uint32_t options = kDefaultOptions) {
     StartGame();
     game->options = options;
     Press(VK_SPACE);  // past the title
@@ -150,7 +150,7 @@ TEST_F(MouseTest, LoadAndSaveSlotsArePickedByPointingAndClicking) {
 }
 
 TEST_F(MouseTest, WithoutMouseControlTheMouseLeavesTheMissionAlone) {
-  Start(7);
+  Start(kDefaultOptions);
   IntoMission({SLOT_PISTOL});
   const float angle = P().angle;
   MouseTo(600, 240);
@@ -159,11 +159,11 @@ TEST_F(MouseTest, WithoutMouseControlTheMouseLeavesTheMissionAlone) {
   Wheel(1);
   EXPECT_EQ(P().angle, angle);
   EXPECT_EQ(P().equipment.ammo[SLOT_PISTOL].rounds, 12);
-  EXPECT_EQ(P().animId, SLOT_PISTOL);
+  EXPECT_EQ(P().weaponSlot, SLOT_PISTOL);
 }
 
 TEST_F(MouseTest, TheAgentTurnsTowardThePointerNoFasterThanTheKeysTurnIt) {
-  Start(7 | OPTION_MOUSE);
+  Start(kDefaultOptions | OPTION_MOUSE);
   IntoMission();
   // The pointer all round the agent, on the axes and between them; the agent starts facing down (180).
   for (int degrees = 0; degrees < 360; degrees += 25) {
@@ -184,17 +184,17 @@ TEST_F(MouseTest, TheAgentTurnsTowardThePointerNoFasterThanTheKeysTurnIt) {
 }
 
 TEST_F(MouseTest, ButtonsFireAndRunAndTheWheelStepsThroughOwnedWeapons) {
-  Start(7 | OPTION_MOUSE);
+  Start(kDefaultOptions | OPTION_MOUSE);
   IntoMission({SLOT_PISTOL, SLOT_MACHINE_GUN});
-  ASSERT_EQ(P().animId, SLOT_PISTOL);
+  ASSERT_EQ(P().weaponSlot, SLOT_PISTOL);
   const std::pair<int, int> wheel[] = {{1, SLOT_MACHINE_GUN}, {1, SLOT_GRENADES}, {1, SLOT_KNIFE},
                                        {1, SLOT_PISTOL},      {-1, SLOT_KNIFE},   {-2, SLOT_MACHINE_GUN}};
   for (auto [steps, slot] : wheel) {
     Wheel(steps);
-    EXPECT_EQ(P().animId, slot) << steps;
+    EXPECT_EQ(P().weaponSlot, slot) << steps;
   }
   Wheel(-1);
-  ASSERT_EQ(P().animId, SLOT_PISTOL);
+  ASSERT_EQ(P().weaponSlot, SLOT_PISTOL);
   RunFrames(12);  // a pistol just taken in hand is ready after ten frames
   Button(platform::MOUSE_LEFT, true);
   RunFrames(1);
@@ -228,7 +228,7 @@ TEST_F(MouseTest, ButtonsFireAndRunAndTheWheelStepsThroughOwnedWeapons) {
 TEST_F(MouseTest, TheOptionIsAToggleOfItsOwnBitAndOldOptionFilesKeepItOff) {
   files::PutMemoryFile("menu\\options.mnu", fixtures::Bytes("ITEMCANVAS 200 100 40\n"
                                                             "MENUITEM menu\\item.spr ID_MOUSE 2\n"));
-  ASSERT_TRUE(app::WriteOptionsFile(7));
+  ASSERT_TRUE(app::WriteOptionsFile(kDefaultOptions));
   StartGame();
   EXPECT_EQ(game->options & OPTION_MOUSE, 0u);
   std::snprintf(game->pendingMenuScript, sizeof game->pendingMenuScript, "menu\\options.mnu");

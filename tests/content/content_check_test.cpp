@@ -103,7 +103,7 @@ TEST_F(ContentCheck, TheSilencerMarkBesideThePistolsCounterLightsUpWhenItIsOn) {
   ASSERT_FALSE(missions.empty());
   ASSERT_TRUE(app::StartMission(missions.front().file, true));  // the full loadout owns the silencer
   Level& l = *game->level;
-  ASSERT_EQ(l.player->animId, SLOT_PISTOL);
+  ASSERT_EQ(l.player->weaponSlot, SLOT_PISTOL);
   platform::headless::HeadlessDisplay display(640, false, true);
   // The green of the mark's pixels, added up: the lit frame is the brighter one.
   auto green = [&] {

@@ -131,7 +131,7 @@ TEST_F(MissionDemos, EveryMissionHasADemoThatWinsItFairly) {
       ASSERT_TRUE(level) << "frame " << f;
       const Player* p = level->player.get();
       const bool cheat =
-          game->cheatFlags != 0 || (p && (p->equipment.owned[SLOT_PHASER] || p->animId == SLOT_PHASER));
+          game->cheatFlags != 0 || (p && (p->equipment.owned[SLOT_PHASER] || p->weaponSlot == SLOT_PHASER));
       if (cheat && fair) ADD_FAILURE() << "a cheat or the phaser at frame " << f;
       fair = fair && !cheat;
       if (!wonAt && level->result == RESULT_ACCOMPLISHED && level->HasMessageBox()) wonAt = f + 1;

@@ -37,7 +37,7 @@ class NoticeReplay : public PackTest {
       h *= 1099511628211ull;
     };
     for (uint8_t b : level.QuickSaveBytes()) mix(b);
-    mix(uint32_t(level.idum));
+    mix(uint32_t(level.randomSeed));
     mix(uint32_t(level.result));
     return h;
   }

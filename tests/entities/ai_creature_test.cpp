@@ -426,7 +426,7 @@ TEST_F(AiTest, EmptyMagazineReloadsAfterFifteenEmptyChecks) {
 
   // The knife has no magazine: it never counts.
   AiCreature& knife = npc(1);
-  ASSERT_EQ(knife.animId, SLOT_KNIFE);
+  ASSERT_EQ(knife.weaponSlot, SLOT_KNIFE);
   for (int i = 0; i < 20; ++i) knife.Fire();
   EXPECT_EQ(knife.emptyChecks, 0);
 }

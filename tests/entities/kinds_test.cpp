@@ -63,7 +63,7 @@ TEST_F(AiKindsTest, FactoryBuildsEveryKind) {
     } else {
       ASSERT_TRUE(c->weapon != nullptr);
       EXPECT_EQ(c->weapon->WeaponSlot(), r.slot);
-      EXPECT_EQ(c->animId, r.slot);
+      EXPECT_EQ(c->weaponSlot, r.slot);
       EXPECT_EQ(c->anim.id, uint32_t(r.slot));
     }
   }
@@ -482,7 +482,7 @@ TEST_F(BossTest, SavedBossComesBackWithItsWeaponAndFindsTheHostage) {
     ByteReader in(w.data);
     ASSERT_TRUE(copy->Load(in));
     copy->LinkAfterLoad();
-    EXPECT_EQ(copy->animId, b.animId);
+    EXPECT_EQ(copy->weaponSlot, b.weaponSlot);
     EXPECT_EQ(dynamic_cast<Boss&>(*copy).hostage, hostage());
   }
   // The tag follows the weapon it holds now.

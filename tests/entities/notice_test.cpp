@@ -353,7 +353,7 @@ TEST_F(NoticeTest, TheGameRunsTheSameWithoutTheMarks) {
       game->keyDown[VK_LEFT] = f > 260 && f % 30 < 4;
       Frames(1);
       states[run].push_back(level().QuickSaveBytes());
-      seeds[run].push_back(level().idum);
+      seeds[run].push_back(level().randomSeed);
       for (const auto& c : level().creatures) marked[run] += c->noticeMark != NOTICE_NONE;
     }
     std::memset(game->keyDown, 0, sizeof(game->keyDown));

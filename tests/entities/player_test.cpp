@@ -129,9 +129,9 @@ TEST_F(PlayerTest, TheRocketDotJumpsOntoACreatureOnTheAimLine) {
 
 TEST_F(PlayerTest, WeaponKeysNeedOwnershipAndReloadDropsTheOldRounds) {
   ASSERT_TRUE(Load(Hall()));
-  int before = P().animId;
+  int before = P().weaponSlot;
   EXPECT_EQ(P().CreateWeapon(SLOT_MACHINE_GUN), 0);  // not owned: nothing changes
-  EXPECT_EQ(P().animId, before);
+  EXPECT_EQ(P().weaponSlot, before);
   EXPECT_EQ(P().CreateWeapon(9), 0);
   Give(SLOT_PISTOL, 5, 2);
   ASSERT_EQ(P().CreateWeapon(SLOT_PISTOL), 1);
@@ -183,7 +183,7 @@ TEST_F(PlayerTest, RecordRoundTripRebuildsTheWeapon) {
   EXPECT_EQ(copy.position, P().position);
   EXPECT_EQ(copy.angle, 271.0f);
   EXPECT_EQ(copy.health, 3.0f);
-  EXPECT_EQ(copy.animId, SLOT_MACHINE_GUN);
+  EXPECT_EQ(copy.weaponSlot, SLOT_MACHINE_GUN);
   EXPECT_EQ(copy.equipment.ammo[SLOT_MACHINE_GUN].rounds, 33);
   std::vector<uint8_t> cut(out.data.begin(), out.data.end() - 1);
   ByteReader shortIn(cut);

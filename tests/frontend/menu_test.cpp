@@ -8,6 +8,7 @@
 #include "gfx/sprite_cache.h"
 #include "level/level.h"
 #include "platform/files.h"
+#include "platform/virtual_keys.h"
 
 namespace {
 
@@ -65,12 +66,12 @@ TEST_F(MenuTest, OddScriptsStaySafe) {
   for (int i = 0; i < 12; ++i) many += "MENUITEM menu\\item.spr ID_QUIT 0\n";
   MenuScreen m = Parse(many);
   EXPECT_EQ(m.itemCount, MenuScreen::kMaxItems);
-  m.OnKey(13);  // zero states behave as one
+  m.OnKey(VK_RETURN);  // zero states behave as one
   EXPECT_EQ(m.items[0].state, 0);
   MenuScreen empty = Parse("");
   empty.OnKey(38);
   empty.OnKey(40);
-  empty.OnKey(13);
+  empty.OnKey(VK_RETURN);
   EXPECT_EQ(empty.selected, 0);
   platform::headless::HeadlessDisplay display(640, false, true);
   empty.Frame(&display);  // no background, selector or items: draws black, no crash
@@ -101,10 +102,10 @@ TEST_F(MenuTest, ToggleItemsFollowAndSetTheOptions) {
     ASSERT_EQ(t.LoadScript("menu\\opt.mnu"), 1);
     for (int other = 0; other < 3; ++other) EXPECT_EQ(t.items[other].state, other == item ? 1 : 0) << other;
     t.selected = item;
-    t.OnKey(13);
+    t.OnKey(VK_RETURN);
     EXPECT_EQ(game->options, 8u);
     game->options = ~bits[item];
-    t.OnKey(13);
+    t.OnKey(VK_RETURN);
     EXPECT_EQ(game->options, ~0u);
   }
   game->options = 1 | 4;
@@ -113,14 +114,14 @@ TEST_F(MenuTest, ToggleItemsFollowAndSetTheOptions) {
   EXPECT_EQ(m.items[0].state, 1);
   EXPECT_EQ(m.items[1].state, 0);
   EXPECT_EQ(m.items[2].state, 1);
-  m.OnKey(13);
+  m.OnKey(VK_RETURN);
   EXPECT_EQ(game->options, 4u);
   EXPECT_EQ(m.items[0].state, 0);
   // The item draws the frame of its state: frame 0 (green) now that sound is off.
   platform::headless::HeadlessDisplay display(640, false, true);
   m.Frame(&display);
   EXPECT_EQ(display.Pixel(5, 45), PackColour(game->colours, 0, 255, 0));
-  m.OnKey(13);
+  m.OnKey(VK_RETURN);
   EXPECT_EQ(game->options, 5u);
   m.Frame(&display);
   EXPECT_EQ(display.Pixel(5, 45), PackColour(game->colours, 255, 0, 0));
@@ -153,21 +154,21 @@ TEST_F(MenuTest, SelectedItemCarriesTheSelector) {
 TEST_F(MenuTest, EscapeAndResumeDependOnTheMode) {
   MenuScreen m = Parse("ITEMCANVAS 0 0 10\nMENUITEM a ID_RESUME 1\n");
   game->gameMode = MODE_MAIN_MENU;
-  m.OnKey(13);  // nothing to resume in the main menu
+  m.OnKey(VK_RETURN);  // nothing to resume in the main menu
   EXPECT_EQ(game->gameMode, MODE_MAIN_MENU);
   EXPECT_NE(game->menuSprites, nullptr);
   game->gameMode = MODE_MISSION_MENU;
-  m.OnKey(27);
+  m.OnKey(VK_ESCAPE);
   EXPECT_EQ(game->gameMode, MODE_MISSION);
   EXPECT_EQ(game->menuSprites, nullptr);
   game->gameMode = MODE_WORLD_MAP_MENU;
-  m.OnKey(13);
+  m.OnKey(VK_RETURN);
   EXPECT_EQ(game->gameMode, MODE_WORLD_MAP);
   game->gameMode = MODE_MAIN_MENU;
-  m.OnKey(27);
+  m.OnKey(VK_ESCAPE);
   EXPECT_EQ(game->quitRequested, 1);
   MenuScreen child = Parse("PARENTMENU menu\\options.mnu\nITEMCANVAS 0 0 10\nMENUITEM a ID_NOQUIT 1\n");
-  child.OnKey(27);
+  child.OnKey(VK_ESCAPE);
   EXPECT_STREQ(game->pendingMenuScript, "MENU\\OPTIONS.MNU");
 }
 
@@ -185,23 +186,23 @@ TEST_F(MenuTest, ActionsRequestTheirScreens) {
   for (const auto& o : options) {
     game->gameMode = o.mode;
     game->pendingMenuScript[0] = 0;
-    m.OnKey(13);
+    m.OnKey(VK_RETURN);
     EXPECT_STREQ(game->pendingMenuScript, o.script) << o.mode;
   }
   EXPECT_EQ(game->gameMode, MODE_MISSION_MENU);
   m.OnKey(40);
-  m.OnKey(13);
+  m.OnKey(VK_RETURN);
   EXPECT_STREQ(game->pendingMenuScript, "menu\\askquit.mnu");
   game->level = std::make_unique<Level>();
   game->gameSprites = std::make_unique<SpriteCache>(game->colours);
   m.OnKey(40);
-  m.OnKey(13);
+  m.OnKey(VK_RETURN);
   EXPECT_EQ(game->level, nullptr);
   EXPECT_EQ(game->gameSprites, nullptr);
   EXPECT_EQ(game->gameMode, MODE_MAIN_MENU);
   EXPECT_STREQ(game->pendingMenuScript, "menu\\mainmenu.mnu");
   m.OnKey(40);
-  m.OnKey(13);
+  m.OnKey(VK_RETURN);
   EXPECT_EQ(game->gameMode, MODE_CREDITS);
   EXPECT_NE(game->creditsScreen, nullptr);
 }

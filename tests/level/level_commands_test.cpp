@@ -39,22 +39,22 @@ TEST_F(CommandsTest, NumberKeysPickOwnedSlots) {
   Player& p = *level().player;
   p.equipment.owned[SLOT_KNIFE] = p.equipment.owned[SLOT_GRENADES] = 1;  // as in a new campaign
   level().OnKey('1');
-  EXPECT_EQ(p.animId, SLOT_KNIFE);  // the knife is always owned
+  EXPECT_EQ(p.weaponSlot, SLOT_KNIFE);  // the knife is always owned
   level().OnKey('3');
-  EXPECT_EQ(p.animId, SLOT_KNIFE);  // the machine gun is not
+  EXPECT_EQ(p.weaponSlot, SLOT_KNIFE);  // the machine gun is not
   p.equipment.owned[SLOT_MACHINE_GUN] = 1;
   level().OnKey('3');
-  EXPECT_EQ(p.animId, SLOT_MACHINE_GUN);
+  EXPECT_EQ(p.weaponSlot, SLOT_MACHINE_GUN);
   level().OnKey('6');
-  EXPECT_EQ(p.animId, SLOT_GRENADES);
+  EXPECT_EQ(p.weaponSlot, SLOT_GRENADES);
   level().OnKey('7');  // the designator only in air-strike missions
-  EXPECT_EQ(p.animId, SLOT_GRENADES);
+  EXPECT_EQ(p.weaponSlot, SLOT_GRENADES);
   // With every slot owned each key picks its own slot.
   for (int& owned : p.equipment.owned) owned = 1;
   const int slotOfKey[8] = {2, 0, 1, 3, 4, 7, 5, 6};
   for (int key = '1'; key <= '8'; ++key) {
     level().OnKey(key);
-    EXPECT_EQ(p.animId, slotOfKey[key - '1']) << char(key);
+    EXPECT_EQ(p.weaponSlot, slotOfKey[key - '1']) << char(key);
     ASSERT_NE(p.weapon, nullptr);
     EXPECT_EQ(p.weapon->WeaponSlot(), slotOfKey[key - '1']) << char(key);
   }
@@ -71,11 +71,11 @@ TEST_F(CommandsTest, PageUpAndPageDownStepThroughTheOwnedWeaponsInKeyOrder) {
   for (auto [key, slot] : steps) {
     ASSERT_TRUE(level().keyEnabled[key]);
     level().OnKey(key);
-    EXPECT_EQ(p.animId, slot) << key;
+    EXPECT_EQ(p.weaponSlot, slot) << key;
   }
   p.TakeDamage(1000.0f, nullptr);
   level().OnKey(VK_NEXT);  // the dead change nothing
-  EXPECT_EQ(p.animId, SLOT_KNIFE);
+  EXPECT_EQ(p.weaponSlot, SLOT_KNIFE);
 }
 
 TEST_F(CommandsTest, LettersOutsideTheConsoleDoNothingButRAndX) {
@@ -150,7 +150,7 @@ TEST_F(CommandsTest, CheatsToggleAndCountAfterUpperCasing) {
   Console("LFBFYJMOOPMSMARVWIHJGYFQYY");
   EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE | CHEAT_DEBUG_OVERLAY | CHEAT_UNLIMITED_AMMO));
   Console("SILVERMAPLE");
-  EXPECT_EQ(level().player->animId, SLOT_PHASER);
+  EXPECT_EQ(level().player->weaponSlot, SLOT_PHASER);
   EXPECT_STREQ(level().messages[0].text, "SIE HABEN JETZT ZORBEK'S PHASER! (TASTE 8)");
   Console("NOTHING");
   EXPECT_EQ(game->cheatFlags, uint32_t(CHEAT_INVISIBLE | CHEAT_DEBUG_OVERLAY | CHEAT_UNLIMITED_AMMO));

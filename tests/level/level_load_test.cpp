@@ -71,7 +71,7 @@ TEST_F(LevelLoadTest, TheAgentStartsWithThePistolOrElseTheFirstWeaponItOwnsByKey
     MapSpec m = Room();
     m.goal = c.goal;
     ASSERT_TRUE(Load(m));
-    EXPECT_EQ(level().player->animId, c.slot) << c.owned.size() << " owned, goal " << c.goal;
+    EXPECT_EQ(level().player->weaponSlot, c.slot) << c.owned.size() << " owned, goal " << c.goal;
     ASSERT_NE(level().player->weapon, nullptr);
     EXPECT_EQ(level().player->weapon->WeaponSlot(), c.slot);
   }

@@ -57,7 +57,7 @@ TEST_F(RecordsTest, CreaturesBulletsAndBodiesComeBackWhereTheyWere) {
   EXPECT_FALSE(fresh.creatures[1]->Alive());
   EXPECT_EQ(fresh.creatures[1]->KindTag(), 5);
   EXPECT_EQ(fresh.target, fresh.creatures[0].get());
-  EXPECT_EQ(fresh.player->animId, SLOT_MACHINE_GUN);
+  EXPECT_EQ(fresh.player->weaponSlot, SLOT_MACHINE_GUN);
   ASSERT_EQ(fresh.projectiles.size(), 2u);
   EXPECT_EQ(fresh.projectiles[0]->TypeTag(), TYPE_MACHINE_GUN_BULLET);
   EXPECT_EQ(fresh.projectiles[0]->position, Vec2(200, 150));

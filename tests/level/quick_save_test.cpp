@@ -166,7 +166,7 @@ TEST_F(QuickSaveTest, ASavedWeaponTheSavedEquipmentDoesNotHoldGivesTheFirstOneIt
   level().player->equipment.owned[SLOT_MACHINE_GUN] = 0;  // as a save from another campaign might say
   SaveBytes();
   ASSERT_TRUE(level().QuickLoad());
-  EXPECT_EQ(level().player->animId, SLOT_PISTOL);
+  EXPECT_EQ(level().player->weaponSlot, SLOT_PISTOL);
 }
 
 TEST_F(QuickSaveTest, F6AndF7SayWhatHappened) {
@@ -251,7 +251,7 @@ TEST_F(QuickSaveTest, EveryMissionStartIsKeptApartAndNoQuickSaveOverwritesIt) {
     EXPECT_EQ(game->gameTicks, 0u);
     EXPECT_EQ(level().player->equipment.ammo[SLOT_PISTOL].magazines, 1);
     EXPECT_EQ(level().player->equipment.ammo[SLOT_PISTOL].rounds, 12);
-    EXPECT_EQ(level().player->animId, SLOT_PISTOL);
+    EXPECT_EQ(level().player->weaponSlot, SLOT_PISTOL);
   }
 }
 
@@ -401,7 +401,7 @@ TEST_F(QuickSaveTest, DamagedSavesAreRefusedWholeAndTheMissionGoesOn) {
   const std::string runningDump = Dump(level());
   const uint32_t ticks = game->gameTicks;
   const int32_t mission = game->currentMission;
-  const int32_t seed = level().idum;
+  const int32_t seed = level().randomSeed;
 
   struct Case {
     std::string what;
@@ -456,7 +456,7 @@ TEST_F(QuickSaveTest, DamagedSavesAreRefusedWholeAndTheMissionGoesOn) {
     EXPECT_EQ(Dump(level()), runningDump) << c.what;
     EXPECT_EQ(game->gameTicks, ticks) << c.what;
     EXPECT_EQ(game->currentMission, mission) << c.what;
-    EXPECT_EQ(level().idum, seed) << c.what;
+    EXPECT_EQ(level().randomSeed, seed) << c.what;
   }
   // The file the cases were cut from loads, and so does every value at the edge of what a game can hold:
   // the last mission, the free camera on, the jet gone, a bomb armed this very frame, the strike's 150th

@@ -96,7 +96,7 @@ class PadMission : public GameTest {
 TEST_F(PadMission, AControllerWalksTurnsFiresChangesWeaponsAndOpensTheMenu) {
   Play(2);
   ASSERT_EQ(game->gameMode, MODE_MISSION);
-  ASSERT_EQ(P().animId, SLOT_PISTOL);
+  ASSERT_EQ(P().weaponSlot, SLOT_PISTOL);
   const Vec2 start = P().position;
   const float facing = P().angle;
 
@@ -131,7 +131,7 @@ TEST_F(PadMission, AControllerWalksTurnsFiresChangesWeaponsAndOpensTheMenu) {
   PadButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
   PadButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
   Play(2);
-  EXPECT_EQ(P().animId, SLOT_MACHINE_GUN);
+  EXPECT_EQ(P().weaponSlot, SLOT_MACHINE_GUN);
   const int32_t magazines = P().equipment.ammo[SLOT_MACHINE_GUN].magazines;
   PadButton(SDL_CONTROLLER_BUTTON_X, true);
   PadButton(SDL_CONTROLLER_BUTTON_X, false);

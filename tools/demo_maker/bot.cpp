@@ -33,7 +33,7 @@ bool IsBoss(const AiCreature& c) {
 }
 
 int WeaponKey(int slot) {
-  for (int i = 0; i < 8; ++i)
+  for (int i = 0; i < kWeaponSlots; ++i)
     if (kSlotOfWeaponKey[i] == slot) return '1' + i;
   return 0;
 }
@@ -53,31 +53,8 @@ float SegmentDistance(const Vec2& p, const Vec2& a, const Vec2& b) {
 
 // Where the camera will stand when the next frame steers the agent: the game's own follow rule.
 TilePos NextCamera(const Level& l) {
-  Vec2 camera = l.camera;
-  const Vec2 p = l.player->position;
-  if (!l.freeCamera) {
-    Vec2 wanted = p - Vec2(320.0f, 240.0f);
-    float dx = wanted.x - camera.x, dy = wanted.y - camera.y;
-    if (!(std::abs(dx) <= 2.0f && std::abs(dy) <= 2.0f)) {
-      camera.x += std::abs(dx) <= 1.5f ? dx : (dx > 0 ? 1.5f : -1.5f);
-      camera.y += std::abs(dy) <= 1.5f ? dy : (dy > 0 ? 1.5f : -1.5f);
-    }
-    camera.x = std::clamp(camera.x, p.x - (kScreenWidth - kCameraMarginX), p.x - kCameraMarginX);
-    camera.y = std::clamp(camera.y, p.y - (kScreenHeight - kCameraMarginY), p.y - kCameraMarginY);
-  }
-  if (l.pixelWidth < kScreenWidth)
-    camera.x = float((l.pixelWidth - kScreenWidth) / 2);
-  else if (camera.x < 0.0f)
-    camera.x = 0.0f;
-  else if (camera.x + 640.0f > float(l.pixelWidth))
-    camera.x = float(l.pixelWidth - 640);
-  if (l.pixelHeight < kScreenHeight)
-    camera.y = float((l.pixelHeight - kScreenHeight) / 2);
-  else if (camera.y < 0.0f)
-    camera.y = 0.0f;
-  else if (camera.y + 480.0f > float(l.pixelHeight))
-    camera.y = float(l.pixelHeight - 480);
-  return TilePos(RoundToInt(camera.x), RoundToInt(camera.y));
+  const Vec2* agent = l.freeCamera ? nullptr : &l.player->position;
+  return CameraPixel(StepCamera(l.camera, agent, l.pixelWidth, l.pixelHeight));
 }
 
 }  // namespace
@@ -85,7 +62,7 @@ TilePos NextCamera(const Level& l) {
 std::string Bot::Describe() const {
   static const char* const kModes[] = {"advance", "hold", "sneak", "retreat"};
   char line[128];
-  std::snprintf(line, sizeof line, "%s strike %d, goal tile %d,%d, path %zu", kModes[mode], strikePhase_,
+  std::snprintf(line, sizeof line, "%s strike %d, goal tile %d,%d, path %zu", kModes[mode], int(strikePhase_),
                 pathGoal_.x, pathGoal_.y, path_.size());
   return line;
 }
@@ -284,7 +261,7 @@ bool Bot::ShotReaches(Level& level, Creature& target, const Vec2& aim, float deg
 bool Bot::ClearShot(Level& level, Creature& target, const Vec2& aim) {
   Player& p = *level.player;
   const float a = Degrees(p.position, aim);
-  const float spread = p.animId == SLOT_MACHINE_GUN ? 5.0f : 2.0f;
+  const float spread = p.weaponSlot == SLOT_MACHINE_GUN ? 5.0f : 2.0f;
   if (!ShotReaches(level, target, aim, a)) return false;
   // A shot thrown off by the spread must not strike the hostage.
   for (float s : {-spread, spread}) {
@@ -398,7 +375,7 @@ bool Bot::GoalPoint(Level& level, Vec2& goal, bool& stopNear, Creature** who) {
         }
       }
       if (!hostage || !hostage->Alive()) return false;
-      if (hostage->state != STATE_ATTACK) {
+      if (hostage->state != STATE_FOLLOWING) {
         goal = hostage->position;
         stopNear = true;
         return true;
@@ -567,6 +544,73 @@ bool Bot::DesignationSpot(Level& level) {
   return haveSpot_;
 }
 
+void Bot::Designate(Level& level, Player& p, Controls& out) {
+  switch (strikePhase_) {
+    case STRIKE_PHASE_WALKING:
+      WalkToSpot(level, p, out);
+      return;
+    case STRIKE_PHASE_AIMING:
+      AimDesignator(level, p, out);
+      return;
+    case STRIKE_PHASE_SWITCHED_ON:
+    case STRIKE_PHASE_HOLDING:
+    case STRIKE_PHASE_AWAY:
+      HoldDesignation(level, p, out);
+      return;
+  }
+}
+
+void Bot::WalkToSpot(Level& level, Player& p, Controls& out) {
+  const Vec2 at = TileCentre(spot_);
+  if (mode == MODE_HOLD) {
+    PointAt(level, p.position, out);
+  } else if (Distance(p.position, at) < 2.5f) {
+    strikePhase_ = STRIKE_PHASE_AIMING;
+    phaseFrame_ = frame_;
+    PointAt(level, p.position, out);
+  } else {
+    Steer(level, at, out, true);
+    out.run = false;
+    if (Distance(p.position, at) < 24.0f) out.up = out.up && frame_ % 2 == 0;  // creep onto the spot
+  }
+}
+
+void Bot::AimDesignator(Level& level, Player& p, Controls& out) {
+  const float err = float(AngleDiff(p.angle, float(spotDegree_)));
+  auto* designator = dynamic_cast<TargetDesignator*>(p.weapon.get());
+  PointAt(level, p.position + Direction(spotDegree_) * 200.0f, out);
+  if (std::fabs(err) <= 0.5f && designator && !designator->on && designator->nextUseTick <= game->gameTicks) {
+    out.fire = true;
+    strikePhase_ = STRIKE_PHASE_SWITCHED_ON;
+    phaseFrame_ = frame_;
+  }
+  if (frame_ - phaseFrame_ > 120) GiveUpSpot();  // cannot line up here
+}
+
+void Bot::HoldDesignation(Level& level, Player& p, Controls& out) {
+  // Switched on: hold still, the pointer on the agent so it does not turn.
+  PointAt(level, p.position, out);
+  strikePhase_ = STRIKE_PHASE_HOLDING;
+  if (frame_ - phaseFrame_ > 12 && level.airStrike.stillFrames == 0) GiveUpSpot();
+}
+
+void Bot::GiveUpSpot() {
+  failedSpots_.push_back(spot_);
+  haveSpot_ = false;
+  strikePhase_ = STRIKE_PHASE_WALKING;
+}
+
+void Bot::KeepClearOfBombs(Level& level, Player& p, Controls& out) {
+  // The jet is on its way: keep clear of the bombs.
+  const MissionInfo& m = level.mission;
+  const Vec2 lineA(float((m.zoneLeft + m.zoneRight + 1) * 16), float(m.zoneTop * 32));
+  const Vec2 lineB(lineA.x, float((m.zoneBottom + 1) * 32));
+  if (SegmentDistance(p.position, lineA, lineB) < kBombClearance + 20 && !trail_.empty())
+    Steer(level, trail_.front(), out, true);
+  else
+    PointAt(level, p.position, out);
+}
+
 Controls Bot::Decide() {
   Controls out;
   Level& level = *game->level;
@@ -590,7 +634,8 @@ Controls Bot::Decide() {
   };
 
   const bool strike = level.mission.goal == GOAL_AIR_STRIKE;
-  const bool designating = strike && level.airStrike.state == STRIKE_WAITING && strikePhase_ >= 1;
+  const bool designating =
+      strike && level.airStrike.state == STRIKE_WAITING && strikePhase_ >= STRIKE_PHASE_AIMING;
   // The knife for an enemy that has not noticed the agent, while nobody else has either.
   Creature* stab = nullptr;
   Vec2 stabGoal;
@@ -602,7 +647,7 @@ Controls Bot::Decide() {
   }
   int want = designating ? SLOT_DESIGNATOR : stab ? SLOT_KNIFE : config_.weaponSlot;
   if (!p.equipment.owned[want]) want = p.equipment.owned[SLOT_PISTOL] ? SLOT_PISTOL : SLOT_KNIFE;
-  if (p.animId != want) {
+  if (p.weaponSlot != want) {
     out.presses.push_back(WeaponKey(want));
     PointAt(level, p.position, out);
     return finish();
@@ -639,66 +684,18 @@ Controls Bot::Decide() {
       const float err = std::fabs(float(AngleDiff(p.angle, Degrees(p.position, aim))));
       const float tol = std::max(0.8f, std::atan2(4.0f, d) * 180.0f / kPi);
       out.fire = err <= tol && p.weapon && p.weapon->nextUseTick <= game->gameTicks + 1 &&
-                 p.equipment.ammo[p.animId].rounds > 0 && ShotReaches(level, *t, aim, p.angle);
+                 p.equipment.ammo[p.weaponSlot].rounds > 0 && ShotReaches(level, *t, aim, p.angle);
       return finish();
     }
   }
 
   if (strike && level.airStrike.state == STRIKE_WAITING) {
-    if (!haveSpot_ && !DesignationSpot(level)) return finish();
-    const Vec2 at = TileCentre(spot_);
-    if (strikePhase_ == 0) {
-      if (mode == MODE_HOLD) {
-        PointAt(level, p.position, out);
-      } else if (Distance(p.position, at) < 2.5f) {
-        strikePhase_ = 1;
-        phaseFrame_ = frame_;
-        PointAt(level, p.position, out);
-      } else {
-        Steer(level, at, out, true);
-        out.run = false;
-        if (Distance(p.position, at) < 24.0f) out.up = out.up && frame_ % 2 == 0;  // creep onto the spot
-      }
-      return finish();
-    }
-    const float err = float(AngleDiff(p.angle, float(spotDegree_)));
-    auto* designator = dynamic_cast<TargetDesignator*>(p.weapon.get());
-    if (strikePhase_ == 1) {
-      PointAt(level, p.position + Direction(spotDegree_) * 200.0f, out);
-      if (std::fabs(err) <= 0.5f && designator && !designator->on &&
-          designator->nextUseTick <= game->gameTicks) {
-        out.fire = true;
-        strikePhase_ = 2;
-        phaseFrame_ = frame_;
-      }
-      if (frame_ - phaseFrame_ > 120) {  // cannot line up here
-        failedSpots_.push_back(spot_);
-        haveSpot_ = false;
-        strikePhase_ = 0;
-      }
-      return finish();
-    }
-    // Switched on: hold still, the pointer on the agent so it does not turn.
-    PointAt(level, p.position, out);
-    strikePhase_ = 3;
-    if (frame_ - phaseFrame_ > 12 && level.airStrike.stillFrames == 0) {
-      failedSpots_.push_back(spot_);
-      haveSpot_ = false;
-      strikePhase_ = 0;
-    }
+    if (haveSpot_ || DesignationSpot(level)) Designate(level, p, out);
     return finish();
   }
   if (strike) {
-    strikePhase_ = 4;
-    // The jet is on its way: keep clear of the bombs.
-    const MissionInfo& m = level.mission;
-    const Vec2 lineA(float((m.zoneLeft + m.zoneRight + 1) * 16), float(m.zoneTop * 32));
-    const Vec2 lineB(lineA.x, float((m.zoneBottom + 1) * 32));
-    if (SegmentDistance(p.position, lineA, lineB) < kBombClearance + 20 && !trail_.empty()) {
-      Steer(level, trail_.front(), out, true);
-      return finish();
-    }
-    PointAt(level, p.position, out);
+    strikePhase_ = STRIKE_PHASE_AWAY;
+    KeepClearOfBombs(level, p, out);
     return finish();
   }
 

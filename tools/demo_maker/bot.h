@@ -15,6 +15,7 @@
 class Creature;
 class AiCreature;
 class Level;
+class Player;
 
 namespace demomaker {
 
@@ -25,6 +26,15 @@ enum Mode : int {
   MODE_SNEAK = 2,    // on toward the goal, shooting only at enemies that threaten
   MODE_RETREAT = 3,  // back along the way it came; shoot only at enemies that threaten
   MODE_COUNT = 4,
+};
+
+// How far the bot got with marking the zone for the air strike.
+enum StrikePhase : int {
+  STRIKE_PHASE_WALKING = 0,      // walking to the spot it marks the zone from
+  STRIKE_PHASE_AIMING = 1,       // on the spot, turning to the zone's degree
+  STRIKE_PHASE_SWITCHED_ON = 2,  // the designator was switched on this frame
+  STRIKE_PHASE_HOLDING = 3,      // holding still while the designation counts
+  STRIKE_PHASE_AWAY = 4,         // the strike is called: away from the bombs
 };
 
 struct Controls {
@@ -80,6 +90,15 @@ class Bot {
   // A tile to shoot the target from, for a target no walk leads to (behind a window).
   bool FiringSpot(Level& level, const Creature& target, Vec2& at);
   bool StrikeAim(Level& level, const Vec2& at, int degree);
+  // The air strike's phases, one handler each: Designate hands the frame to the phase's handler while
+  // the strike waits to be called; KeepClearOfBombs runs once it has been.
+  void Designate(Level& level, Player& p, Controls& out);
+  void WalkToSpot(Level& level, Player& p, Controls& out);
+  void AimDesignator(Level& level, Player& p, Controls& out);
+  void HoldDesignation(Level& level, Player& p, Controls& out);
+  void KeepClearOfBombs(Level& level, Player& p, Controls& out);
+  // The spot did not work: it is not tried again, and the bot looks for another.
+  void GiveUpSpot();
 
   BotConfig config_;
   Grid grid_;
@@ -95,7 +114,7 @@ class Bot {
   bool haveSpot_ = false;
   TilePos spot_;
   int spotDegree_ = 0;
-  int strikePhase_ = 0;  // 0 walking there, 1 aiming, 2 switched on, 3 holding, 4 away
+  StrikePhase strikePhase_ = STRIKE_PHASE_WALKING;
   uint32_t phaseFrame_ = 0;
   size_t viaReached_ = 0;
   std::vector<TilePos> failedSpots_;

@@ -55,7 +55,7 @@ bool BuyLoadout(const std::string& purchases, int32_t money, size_t index, size_
                 CampaignRecord& out, std::string& error) {
   CampaignRecord c{};
   for (uint8_t& s : c.missionStatus) s = MISSION_LOCKED;
-  for (size_t i = 0; i < missionCount && i < 30; ++i)
+  for (size_t i = 0; i < missionCount && i < size_t(kMissionCount); ++i)
     c.missionStatus[i] = i < index ? MISSION_DONE : i < index + 3 ? MISSION_OPEN : MISSION_LOCKED;
   c.owned[SLOT_KNIFE] = 1;
   c.owned[SLOT_GRENADES] = 1;

@@ -6,11 +6,13 @@
 // a page that was held up (a hidden tab, a slow frame) goes on from now instead of catching up.
 #pragma once
 
+#include "platform/platform.h"
+
 namespace platform::web {
 
 class FramePacer {
  public:
-  static constexpr double kStepMs = 30.0;
+  static constexpr double kStepMs = kFrameMilliseconds;
   // Animation frames further apart than this are a pause, not the screen's rhythm.
   static constexpr double kPauseMs = 100.0;
 

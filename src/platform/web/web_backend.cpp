@@ -44,8 +44,8 @@ namespace {
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 constexpr const char* kCanvas = "#canvas";
-// The main loop's step: a frame of the game is due 30 ms after the last one.
-constexpr uint32_t kStepMs = 30;
+// The main loop's step: a frame of the game is due one frame length after the last one.
+constexpr uint32_t kStepMs = kFrameMilliseconds;
 // Web Audio asks for this many frames at a time: 43 ms at 48 kHz, enough that a busy animation frame never
 // leaves it without sound.
 constexpr int kAudioFrames = 2048;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "math/tile_size.h"
 #include "math/world_rules.h"
 #include "util/map_format.h"
 
@@ -25,7 +26,7 @@ using ::TILE_TRANSPARENT;
 using ::TILE_WALKABLE;
 
 constexpr int kTileTypeCount = 16;
-constexpr int kTileSize = 32;
+using ::kTileSize;
 
 // The 16 tile types that every tile set of the default pack holds in this order.
 struct TileTypeInfo {
@@ -33,22 +34,22 @@ struct TileTypeInfo {
   uint32_t flags;
 };
 constexpr std::array<TileTypeInfo, kTileTypeCount> kTileTypes = {{
-    {"void", 4},
-    {"floor", 3},
-    {"floor2", 3},
-    {"floor3", 3},
-    {"wall", 4},
-    {"wall2", 4},
-    {"window", 6},
-    {"water", 2},
-    {"crate", 4},
-    {"door", 3},
-    {"rubble", 11},
-    {"rubble2", 11},
-    {"path", 3},
-    {"fence", 2},
-    {"marking", 3},
-    {"pillar", 4},
+    {"void", TILE_SOLID},
+    {"floor", TILE_WALKABLE | TILE_TRANSPARENT},
+    {"floor2", TILE_WALKABLE | TILE_TRANSPARENT},
+    {"floor3", TILE_WALKABLE | TILE_TRANSPARENT},
+    {"wall", TILE_SOLID},
+    {"wall2", TILE_SOLID},
+    {"window", TILE_TRANSPARENT | TILE_SOLID},
+    {"water", TILE_TRANSPARENT},
+    {"crate", TILE_SOLID},
+    {"door", TILE_WALKABLE | TILE_TRANSPARENT},
+    {"rubble", TILE_WALKABLE | TILE_TRANSPARENT | TILE_RUBBLE},
+    {"rubble2", TILE_WALKABLE | TILE_TRANSPARENT | TILE_RUBBLE},
+    {"path", TILE_WALKABLE | TILE_TRANSPARENT},
+    {"fence", TILE_TRANSPARENT},
+    {"marking", TILE_WALKABLE | TILE_TRANSPARENT},
+    {"pillar", TILE_SOLID},
 }};
 
 // Index of a tile type by name, or -1.
