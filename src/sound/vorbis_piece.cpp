@@ -37,8 +37,9 @@ bool CommentNumber(stb_vorbis* v, const char* name, uint32_t& out) {
 
 }  // namespace
 
-VorbisPiece::VorbisPiece(std::shared_ptr<const std::vector<uint8_t>> bytes, stb_vorbis* decoder)
-    : bytes_(std::move(bytes)), decoder_(decoder) {}
+VorbisPiece::VorbisPiece(std::shared_ptr<const std::vector<uint8_t>> bytes, std::unique_ptr<char[]> memory,
+                         stb_vorbis* decoder)
+    : bytes_(std::move(bytes)), memory_(std::move(memory)), decoder_(decoder) {}
 
 VorbisPiece::~VorbisPiece() {
   if (decoder_) stb_vorbis_close(decoder_);
@@ -46,10 +47,19 @@ VorbisPiece::~VorbisPiece() {
 
 std::unique_ptr<VorbisPiece> VorbisPiece::Open(std::shared_ptr<const std::vector<uint8_t>> bytes) {
   if (!bytes || bytes->empty() || bytes->size() > size_t(std::numeric_limits<int>::max())) return nullptr;
-  int error = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(bytes->data(), int(bytes->size()), &error, nullptr);
+  // The decoder works in memory handed to it: 256 KiB holds the set-up of the game's pieces; a file that
+  // needs more gets four times as much, up to 16 MiB.
+  std::unique_ptr<char[]> memory;
+  stb_vorbis* v = nullptr;
+  for (size_t size = size_t(256) << 10; !v && size <= (size_t(16) << 20); size *= 4) {
+    memory = std::make_unique<char[]>(size);
+    stb_vorbis_alloc alloc{memory.get(), int(size)};
+    int error = 0;
+    v = stb_vorbis_open_memory(bytes->data(), int(bytes->size()), &error, &alloc);
+    if (!v && error != VORBIS_outofmem) return nullptr;
+  }
   if (!v) return nullptr;
-  std::unique_ptr<VorbisPiece> piece(new VorbisPiece(std::move(bytes), v));
+  std::unique_ptr<VorbisPiece> piece(new VorbisPiece(std::move(bytes), std::move(memory), v));
   const stb_vorbis_info info = stb_vorbis_get_info(v);
   if (info.channels < 1 || info.channels > 2 || info.sample_rate == 0) return nullptr;
   piece->rate_ = info.sample_rate;

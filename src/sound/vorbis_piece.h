@@ -33,11 +33,15 @@ class VorbisPiece {
   size_t Read(int16_t* stereo, size_t frames);
 
  private:
-  VorbisPiece(std::shared_ptr<const std::vector<uint8_t>> bytes, stb_vorbis* decoder);
+  VorbisPiece(std::shared_ptr<const std::vector<uint8_t>> bytes, std::unique_ptr<char[]> memory,
+              stb_vorbis* decoder);
   // Back to the first frame of the loop (or of a piece without one); false when the decoder cannot.
   bool Rewind();
 
   std::shared_ptr<const std::vector<uint8_t>> bytes_;  // the decoder reads from them
+  // All the decoder's memory: it allocates nothing of its own, so a broken file that it gives up on
+  // half-way through its set-up cannot leave anything behind.
+  std::unique_ptr<char[]> memory_;
   stb_vorbis* decoder_ = nullptr;
   uint32_t rate_ = 0;
   uint32_t loopStart_ = 0;
