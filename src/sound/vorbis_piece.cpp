@@ -14,6 +14,57 @@
 
 namespace {
 
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+// Whether the comment packet (the file's second) is whole: its vendor and each comment no longer than
+// what is left of the packet, and the packet no larger than kMaxCommentPacket. The decoder trusts the
+// lengths and counts it reads there, and a broken one makes it write before its buffers or walk a list
+// it could not allocate; so a file fails here first. The packet is put together from the Ogg pages as
+// the decoder reads it: the segments of each page in turn, a segment shorter than 255 ending a packet.
+bool CommentsAreWhole(const std::vector<uint8_t>& file) {
+  constexpr size_t kMaxCommentPacket = size_t(64) << 10;  // the game's pieces have a few short comments
+  std::vector<uint8_t> packet;
+  int index = 0;  // of the packet being read
+  size_t page = 0;
+  while (index < 2) {
+    if (file.size() - page < 27 || std::memcmp(file.data() + page, "OggS", 4) != 0) return false;
+    const size_t segments = file[page + 26];
+    size_t body = page + 27 + segments;
+    if (body > file.size()) return false;
+    for (size_t s = 0; s < segments && index < 2; ++s) {
+      const size_t length = file[page + 27 + s];
+      if (file.size() - body < length) return false;
+      if (index == 1) {
+        packet.insert(packet.end(), file.begin() + std::ptrdiff_t(body),
+                      file.begin() + std::ptrdiff_t(body + length));
+        if (packet.size() > kMaxCommentPacket) return false;
+      }
+      body += length;
+      if (length < 255) ++index;
+    }
+    page = body;
+  }
+  if (packet.size() < 11 || packet[0] != 3 || std::memcmp(packet.data() + 1, "vorbis", 6) != 0) return false;
+  size_t at = 7;
+  const uint32_t vendor = Le32(packet, at);
+  at += 4;
+  if (vendor > packet.size() - at) return false;
+  at += vendor;
+  if (packet.size() - at < 4) return false;
+  const uint32_t count = Le32(packet, at);
+  at += 4;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (packet.size() - at < 4) return false;
+    const uint32_t length = Le32(packet, at);
+    at += 4;
+    if (length > packet.size() - at) return false;
+    at += length;
+  }
+  return true;
+}
+
 // The value of a comment "NAME=digits" (`name` in upper case, the file's in any case); false when it is
 // missing or no number.
 bool CommentNumber(stb_vorbis* v, const char* name, uint32_t& out) {
@@ -47,6 +98,7 @@ VorbisPiece::~VorbisPiece() {
 
 std::unique_ptr<VorbisPiece> VorbisPiece::Open(std::shared_ptr<const std::vector<uint8_t>> bytes) {
   if (!bytes || bytes->empty() || bytes->size() > size_t(std::numeric_limits<int>::max())) return nullptr;
+  if (!CommentsAreWhole(*bytes)) return nullptr;
   // The decoder works in memory handed to it: 256 KiB holds the set-up of the game's pieces; a file that
   // needs more gets four times as much, up to 16 MiB.
   std::unique_ptr<char[]> memory;

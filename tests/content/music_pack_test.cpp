@@ -89,4 +89,47 @@ TEST_F(MusicPack, EveryLookOfTheTileSetsHasItsLoop) {
   EXPECT_EQ(looks, 3);
 }
 
+// A piece whose comment packet lies about its lengths is refused before the decoder reads it (which would
+// write before its buffers or walk a list it could not allocate): the vendor, the count or a comment's
+// length past the packet's end, or -1.
+TEST_F(MusicPack, APieceWhoseCommentsLieAboutTheirLengthsIsRefused) {
+  std::vector<uint8_t> whole;
+  ASSERT_TRUE(files::ReadAll(app::kMusicAccomplished, whole));
+  const std::string mark("\x03vorbis", 7);
+  const auto found = std::search(whole.begin(), whole.end(), mark.begin(), mark.end());
+  ASSERT_NE(found, whole.end());
+  const size_t packet = size_t(found - whole.begin());
+  auto le32 = [&](size_t at) {
+    return uint32_t(whole[at]) | uint32_t(whole[at + 1]) << 8 | uint32_t(whole[at + 2]) << 16 |
+           uint32_t(whole[at + 3]) << 24;
+  };
+  const size_t vendorAt = packet + 7;
+  const uint32_t vendor = le32(vendorAt);
+  const size_t countAt = vendorAt + 4 + vendor;
+  const uint32_t count = le32(countAt);
+  ASSERT_GE(count, 1u);
+  const size_t firstAt = countAt + 4;
+  struct Case {
+    const char* what;
+    size_t at;
+    uint32_t value;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"as written", vendorAt, vendor, true},
+      {"a vendor past the packet", vendorAt, 0x7FFFFFFF, false},
+      {"a vendor of -1", vendorAt, 0xFFFFFFFF, false},
+      {"a count past the packet", countAt, 0x7FFFFFFF, false},
+      {"a count of -1", countAt, 0xFFFFFFFF, false},
+      {"a comment past the packet", firstAt, 0x00FFFFFF, false},
+      {"a comment of -1", firstAt, 0xFFFFFFFF, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto bytes = std::make_shared<std::vector<uint8_t>>(whole);
+    for (int i = 0; i < 4; ++i) (*bytes)[c.at + size_t(i)] = uint8_t(c.value >> (8 * i));
+    EXPECT_EQ(VorbisPiece::Open(bytes) != nullptr, c.opens);
+  }
+}
+
 }  // namespace
