@@ -6,8 +6,8 @@
 
 namespace {
 
-using content::art::FontSpec;
 using content::art::FontStrip;
+using content::art::FontStyle;
 
 // The game's way of reading a strip: every white pixel of row 0 starts a glyph.
 std::vector<int> MarkerColumns(const content::SprImage& pic) {
@@ -30,7 +30,7 @@ int TextWidth(const FontStrip& strip, const std::string& text) {
 
 struct FontCase {
   const char* name;
-  FontSpec style;
+  FontStyle style;
   int maxHeight;
 };
 
@@ -86,16 +86,16 @@ TEST_P(FontStripTest, MarkersMatchTheCharacterList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, FontStripTest,
-                         ::testing::Values(FontCase{"small", content::art::SmallFontSpec(), 25},
-                                           FontCase{"tiny", content::art::TinyFontSpec(), 12}),
+                         ::testing::Values(FontCase{"small", content::art::SmallFontStyle(), 25},
+                                           FontCase{"tiny", content::art::TinyFontStyle(), 12}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 // The fixed style of the shop and the world map leaves the fonts this much room.
 TEST(FontStrip, TextFitsTheFixedLayout) {
   FontStrip small, tiny;
   std::string error;
-  ASSERT_TRUE(content::art::MakeFontStrip(content::art::SmallFontSpec(), small, &error)) << error;
-  ASSERT_TRUE(content::art::MakeFontStrip(content::art::TinyFontSpec(), tiny, &error)) << error;
+  ASSERT_TRUE(content::art::MakeFontStrip(content::art::SmallFontStyle(), small, &error)) << error;
+  ASSERT_TRUE(content::art::MakeFontStrip(content::art::TinyFontStyle(), tiny, &error)) << error;
   EXPECT_EQ(small.picture.height, 25);                                     // shop rows are 25 px apart
   EXPECT_LE(TextWidth(small, "pistolenmunition (12 schuss)"), 430 - 130);  // name column of the shop
   EXPECT_LE(TextWidth(tiny, "HAFEN OSTKAI"), 92);                          // mission list column

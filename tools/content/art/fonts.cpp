@@ -7,8 +7,8 @@
 
 namespace content::art {
 
-FontSpec SmallFontSpec() {
-  FontSpec s;
+FontStyle SmallFontStyle() {
+  FontStyle s;
   s.file = "DejaVuSans-Bold.ttf";
   s.pixelSize = 16;
   s.height = 25;
@@ -22,8 +22,8 @@ FontSpec SmallFontSpec() {
   return s;
 }
 
-FontSpec TinyFontSpec() {
-  FontSpec s;
+FontStyle TinyFontStyle() {
+  FontStyle s;
   s.file = "DejaVuSansCondensed-Bold.ttf";
   s.pixelSize = 10;
   s.height = 12;
@@ -64,7 +64,7 @@ static uint32_t CodePoint(unsigned char c) {
   }
 }
 
-bool MakeFontStrip(const FontSpec& style, FontStrip& out, std::string* error) {
+bool MakeFontStrip(const FontStyle& style, FontStrip& out, std::string* error) {
   FontFace face;
   if (!face.Open(style.file)) {
     if (error) *error = face.Error();
@@ -155,10 +155,10 @@ bool MakeFontStrip(const FontSpec& style, FontStrip& out, std::string* error) {
 
 bool WriteFonts(Pack& pack) {
   struct Item {
-    FontSpec style;
+    FontStyle style;
     const char* name;
   };
-  const Item items[] = {{SmallFontSpec(), "menu\\smallfont"}, {TinyFontSpec(), "menu\\tinyfont"}};
+  const Item items[] = {{SmallFontStyle(), "menu\\smallfont"}, {TinyFontStyle(), "menu\\tinyfont"}};
   bool ok = true;
   for (const Item& it : items) {
     FontStrip strip;

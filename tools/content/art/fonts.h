@@ -10,7 +10,7 @@
 
 namespace content::art {
 
-struct FontSpec {
+struct FontStyle {
   std::string file;         // DejaVu file name
   int pixelSize = 16;       // FreeType pixel size
   int height = 25;          // picture height (the game's line height)
@@ -23,8 +23,8 @@ struct FontSpec {
   int hinting = 0;          // see FontFace::SetHinting
 };
 
-FontSpec SmallFontSpec();
-FontSpec TinyFontSpec();
+FontStyle SmallFontStyle();
+FontStyle TinyFontStyle();
 
 // Every character the fonts carry, as Windows-1252 bytes in strip order: space, printable ASCII, then
 // the German letters and signs.
@@ -35,7 +35,7 @@ struct FontStrip {
   std::string cnt;          // the .cnt file: the characters, then a line feed
   std::vector<int> widths;  // glyph widths in strip order
 };
-bool MakeFontStrip(const FontSpec& style, FontStrip& out, std::string* error);
+bool MakeFontStrip(const FontStyle& style, FontStrip& out, std::string* error);
 
 bool WriteFonts(Pack& pack);
 

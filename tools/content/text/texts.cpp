@@ -121,16 +121,16 @@ bool ReadEnglishTexts(const std::string& sources, TextSource& out, std::vector<s
 }
 
 FontMetrics PackFontMetrics(TextFont font) {
-  static const auto make = [](const art::FontSpec& spec) {
+  static const auto make = [](const art::FontStyle& style) {
     FontMetrics m;
     art::FontStrip strip;
-    if (!art::MakeFontStrip(spec, strip, nullptr)) return m;
+    if (!art::MakeFontStrip(style, strip, nullptr)) return m;
     for (size_t i = 0; i < strip.widths.size() && i < strip.cnt.size(); ++i)
       m.widths[uint8_t(strip.cnt[i])] = strip.widths[i];
-    m.lineHeight = spec.height;
+    m.lineHeight = style.height;
     return m;
   };
-  static const FontMetrics small = make(art::SmallFontSpec()), tiny = make(art::TinyFontSpec());
+  static const FontMetrics small = make(art::SmallFontStyle()), tiny = make(art::TinyFontStyle());
   return font == FONT_SMALL ? small : tiny;
 }
 
