@@ -35,23 +35,23 @@ constexpr NamedKey kKeys[] = {
     {"QUOTE", VK_OEM_7},       {"LESS", VK_OEM_102},
 };
 
-bool ParseInt(const std::string& text, long& out) {
+}  // namespace
+
+bool ParseWholeNumber(const std::string& text, long& out) {
   if (text.empty()) return false;
   char* end = nullptr;
   out = std::strtol(text.c_str(), &end, 10);
   return end && *end == 0;
 }
 
-}  // namespace
-
 int ParseVirtualKey(const std::string& text) {
   long n;
-  if (ParseInt(text, n)) return (n >= 0 && n <= 0xFFFF) ? int(n) : -1;
+  if (ParseWholeNumber(text, n)) return (n >= 0 && n <= 0xFFFF) ? int(n) : -1;
   const std::string up = AsciiUpperCopy(text);
   if (up.size() == 1 && up[0] >= 'A' && up[0] <= 'Z') return up[0];
   for (const NamedKey& k : kKeys)
     if (up == k.name) return k.vk;
-  if (up.size() >= 2 && up[0] == 'F' && ParseInt(up.substr(1), n) && n >= 1 && n <= 12)
+  if (up.size() >= 2 && up[0] == 'F' && ParseWholeNumber(up.substr(1), n) && n >= 1 && n <= 12)
     return VK_F1 - 1 + int(n);
   if (up.size() == 4 && up.compare(0, 3, "NUM") == 0 && up[3] >= '0' && up[3] <= '9')
     return VK_NUMPAD0 + (up[3] - '0');

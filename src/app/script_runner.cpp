@@ -34,13 +34,6 @@ std::vector<std::string> Split(const std::string& line) {
   return parts;
 }
 
-bool ParseInt(const std::string& text, long& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtol(text.c_str(), &end, 10);
-  return end && *end == 0;
-}
-
 }  // namespace
 
 std::string DumpState() {
@@ -154,7 +147,8 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
     }
     long n = 0;
     if (cmd == "wait") {
-      if (words.size() != 2 || !ParseInt(words[1], n) || n < 0) return malformed("expected: wait FRAMES");
+      if (words.size() != 2 || !ParseWholeNumber(words[1], n) || n < 0)
+        return malformed("expected: wait FRAMES");
       for (long f = 0; f < n && running; ++f) runFrame();
     } else if (options.replaying && (cmd == "press" || cmd == "down" || cmd == "up" || cmd == "mouse" ||
                                      cmd == "click" || cmd == "wheel")) {
@@ -179,8 +173,8 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
       for (const std::string& p : problems) std::fprintf(stderr, "%s: %s\n", words[1].c_str(), p.c_str());
     } else if (cmd == "mouse") {
       long x = 0, y = 0;
-      if (words.size() != 3 || !ParseInt(words[1], x) || !ParseInt(words[2], y) || x < -10000 || x > 10000 ||
-          y < -10000 || y > 10000)
+      if (words.size() != 3 || !ParseWholeNumber(words[1], x) || !ParseWholeNumber(words[2], y) ||
+          x < -10000 || x > 10000 || y < -10000 || y > 10000)
         return malformed("expected: mouse X Y");
       host->PushMouseMove(int(x), int(y));
       drainEvents();
@@ -194,7 +188,7 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
       host->PushMouseButton(button, false, game->mouseX, game->mouseY);
       drainEvents();
     } else if (cmd == "wheel") {
-      if (words.size() != 2 || !ParseInt(words[1], n) || n < -100 || n > 100)
+      if (words.size() != 2 || !ParseWholeNumber(words[1], n) || n < -100 || n > 100)
         return malformed("expected: wheel N");
       host->PushMouseWheel(int(n));
       drainEvents();
@@ -206,7 +200,7 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
         return 3;
       }
     } else if (cmd == "expect-mode") {
-      if (words.size() != 2 || !ParseInt(words[1], n)) return malformed("expected: expect-mode N");
+      if (words.size() != 2 || !ParseWholeNumber(words[1], n)) return malformed("expected: expect-mode N");
       if (game->gameMode != n) {
         std::fprintf(stderr, "script line %zu: expected game mode %ld, the game is in mode %d\n", lineNo, n,
                      game->gameMode);
