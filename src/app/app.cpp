@@ -466,7 +466,10 @@ bool RunPass(int& exitCode) {
   }
   bool acted = false;
   uint32_t now = host->TickCount();
-  if (now >= nextFrameTime) {
+  // The next frame is never more than a frame's length ahead, so a wait longer than that means its time
+  // has passed (also when the millisecond count has wrapped round after 49 days).
+  const uint32_t wait = nextFrameTime - now;
+  if (wait == 0 || wait > platform::kFrameMilliseconds) {
     // A replay hands in this frame's input, as the passes before the frame handled it.
     DemoBeforeFrame();
     if (game->pendingMenuScript[0]) OpenPendingMenu();
@@ -485,7 +488,7 @@ bool RunPass(int& exitCode) {
       acted = true;
     }
     waited = true;
-    host->WaitEvent(nextFrameTime - now);
+    host->WaitEvent(wait);
     if (live && game->gameMode == MODE_MISSION && MissionEndCheck()) acted = true;
   }
   // Work done between frames is part of a demo, at its place among the input.

@@ -180,6 +180,28 @@ TEST_F(AppTest, NoFrameSkippedIsWrittenOnlyWhenTheLoopFellBehind) {
   }
 }
 
+TEST_F(AppTest, FramesKeepTheirPaceWhenTheMillisecondCountWrapsRound) {
+  StartGame();
+  int code = 0;
+  // A frame at each of these clocks, then the next is due 30 ms later, across the wrap at 2^32.
+  for (uint32_t start : {0xFFFFFFC0u, 0xFFFFFFE1u, 0xFFFFFFE2u, 0xFFFFFFF0u, 0xFFFFFFFFu}) {
+    backend->host->clock = start;
+    uint64_t before = app::FramesRun();
+    app::RunPass(code);  // long after the last frame: due at once
+    ASSERT_EQ(app::FramesRun(), before + 1) << start;
+    backend->host->clock += 29;
+    app::RunPass(code);
+    EXPECT_EQ(app::FramesRun(), before + 1) << start;
+    EXPECT_EQ(backend->host->lastWaitMs, 1u) << start;
+    backend->host->clock += 1;
+    app::RunPass(code);
+    EXPECT_EQ(app::FramesRun(), before + 2) << start;
+    backend->host->clock += 45;  // late: due at once, not after the wrap comes round again
+    app::RunPass(code);
+    EXPECT_EQ(app::FramesRun(), before + 3) << start;
+  }
+}
+
 TEST_F(AppTest, PendingMenusKeepTheWorldMapBelowThem) {
   StartGame();
   game->titleScreen.reset();
