@@ -7,6 +7,7 @@
 #include "gfx/sprite_cache.h"
 #include "sound/sound.h"
 #include "util/ascii.h"
+#include "util/credits_format.h"
 
 CreditsScreen::CreditsScreen() {
   background = MenuPicture("menu\\menu_bg.spr");
@@ -19,7 +20,7 @@ CreditsScreen::CreditsScreen() {
     // Every byte is unscrambled. A stored zero byte is a scrambled "k", not the end of the text:
     // stopping there would cut the credits short at their first k.
     for (uint8_t b : *bytes) {
-      char c = char(b ^ 0x6B);
+      char c = char(b ^ kCreditsKey);
       if (c == 0) break;
       text.push_back(AsciiLower(c));
     }

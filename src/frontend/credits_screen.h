@@ -1,5 +1,5 @@
 // The credits: a text typed out on the menu background one character per frame, page after page, with a
-// beep per letter. Stored scrambled (every byte XOR 0x6B) in "menu\credits.dat"; '@' ends a page.
+// beep per letter. Stored scrambled (every byte XOR kCreditsKey) in "menu\credits.dat"; '@' ends a page.
 #pragma once
 
 #include <string>

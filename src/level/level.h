@@ -226,7 +226,6 @@ class Level : public Screen {
   std::unique_ptr<TileSet> tileSet;
 
  private:
-  bool LoadFromBytes(const std::vector<uint8_t>& bytes);
   void DrawAmmoCounter(uint16_t* pixels, int pitch);
   void DrawMessages(uint16_t* pixels, int pitch);
   // The still time of the designation, filling while the designator rests on the zone.

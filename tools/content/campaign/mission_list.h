@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "util/credits_format.h"
+
 namespace content {
 
 struct MissionEntry {
@@ -41,19 +43,19 @@ std::string FormatMissionList(const std::vector<MissionEntry>& entries);
 // of the small font).
 constexpr int kCreditsPageLines = 10;
 constexpr int kCreditsLineChars = 40;
-constexpr uint8_t kCreditsKey = 0x6B;
 
 // Turns content/credits.txt (UTF-8; a line "@" or "@ FRAMES" ends a page, optionally holding the finished
 // page for that many frames; lines starting with ';' are comments) into the plain Windows-1252 text.
-// The game stops unscrambling at the first stored zero byte, which a plain 'k' (0x6B) would become, so
+// A plain 'k' (the key itself) would be stored as a zero byte, which a reader may take for the end, so
 // every 'k' is written as 'K': the credits screen shows everything in lower case anyway.
 bool BuildCreditsText(const std::string& file, const std::string& text, std::string& plain,
                       std::vector<std::string>& errors);
 
-// Every byte XOR 0x6B, as menu\credits.dat stores it.
+// Every byte XOR kCreditsKey, as menu\credits.dat stores it.
 std::vector<uint8_t> ScrambleCredits(const std::string& plain);
 
-// What the credits screen reads back: XOR 0x6B up to the first stored zero byte, then A..Z lower-cased.
+// The stored credits read back as the most cautious reader would: XOR kCreditsKey up to the first stored
+// zero byte, then A..Z lower-cased.
 std::string UnscrambleCredits(const std::vector<uint8_t>& stored);
 
 }  // namespace content
