@@ -207,7 +207,7 @@ TEST_F(AppTest, KeysReachTheScreenOfTheModeWithTheFullCode) {
   EXPECT_EQ(game->keyDown['A'], 1);
   ASSERT_EQ(map->keys.size(), 1u);
   EXPECT_EQ(map->keys[0], 256 + 'A');
-  game->gameMode = 42;  // no screen: the frame only flips
+  game->gameMode = GameMode(42);  // no screen: the frame only flips
   int flips = backend->display->flips;
   RunFrames(1);
   EXPECT_EQ(backend->display->flips, flips + 1);
