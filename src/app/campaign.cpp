@@ -16,7 +16,7 @@ namespace app {
 bool MissionEndCheck() {
   Level* level = game->level.get();
   if (!level) return false;
-  int32_t result = level->result;
+  const MissionResult result = level->result;
   if (result < 1 || result > 3 || level->HasMessageBox()) return false;
   if (result == RESULT_PLAYER_DEAD) {
     Enter(MODE_MAIN_MENU);  // the mission goes, a new main menu comes

@@ -242,7 +242,7 @@ TEST_F(AppTest, APlayerDeathReturnsToAFreshMainMenu) {
   StartGame();
   game->titleScreen.reset();
   game->level = std::make_unique<Level>();
-  game->level->result = 3;
+  game->level->result = RESULT_PLAYER_DEAD;
   game->gameMode = MODE_MISSION;
   game->campaign.money = 1234;
   game->menuScreen->selected = 1;  // marks the old menu
