@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   game->smallFont = std::make_unique<Font>();
   game->smallFont->Load("menu\\smallfont.spr", "menu\\smallfont.cnt", game->colours);
   game->campaignFinished = size % 2;
+  game->gameMode = MODE_CREDITS;
   {
     CreditsScreen c;
     // One character a frame: the whole text, and a few frames past its end.

@@ -3,6 +3,7 @@
 // glides, stepped through with the keys and the pointer, a mission chosen for the shop, and the ending
 // that a list of finished missions starts.
 #include "app/game_globals.h"
+#include "app/screens.h"
 #include "frontend/credits_screen.h"
 #include "frontend/shop_screen.h"
 #include "frontend/world_map_screen.h"
@@ -50,11 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < 30; ++i) game->campaign.missionStatus[i] = uint8_t(i < 3 ? 0 : 1 + i % 3);
   if (size % 4 == 3)
     for (uint8_t& status : game->campaign.missionStatus) status = MISSION_DONE;
-  game->gameMode = MODE_WORLD_MAP;
-  game->worldMap = std::make_unique<WorldMapScreen>();
+  game->gameMode = MODE_MISSION;  // as a mission ends
+  app::EnterWorldMap(1);
   WorldMapScreen& w = *game->worldMap;
-  w.UnlockNext();
-  w.SelectFirstOpen();
   for (int frame = 0; frame < 40; ++frame) {
     w.Frame(&display);
     if (frame % 8 == 0) w.OnKey(frame % 16 ? VK_DOWN : VK_UP);
@@ -64,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     w.OnMouse(5, i * 7 + 3, 0);
   }
   w.Frame(&display);
-  if (w.OnKey(VK_RETURN) == 0) game->worldMap.reset();
+  w.OnKey(VK_RETURN);
+  app::DropLeftScreens();
   game->shopScreen.reset();
   game->creditsScreen.reset();
   game->worldMap.reset();

@@ -12,11 +12,11 @@
 #include "platform/virtual_keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const int32_t kModes[] = {MODE_MAIN_MENU, MODE_MISSION_MENU, MODE_WORLD_MAP_MENU};
+  static const GameMode kModes[] = {MODE_MAIN_MENU, MODE_MISSION_MENU, MODE_WORLD_MAP_MENU};
   FuzzSetUp();
   FuzzPutPicturesNamedIn(std::string_view(reinterpret_cast<const char*>(data), size));
   platform::headless::HeadlessDisplay display(640, false, true);
-  for (int32_t mode : kModes) {
+  for (GameMode mode : kModes) {
     game->menuSprites = std::make_unique<SpriteCache>(game->colours);
     game->gameMode = mode;
     game->options = uint32_t(size);

@@ -12,6 +12,7 @@
 #include "app/demo_session.h"
 #include "app/game_globals.h"
 #include "app/language.h"
+#include "app/screens.h"
 #include "app/screenshot.h"
 #include "entities/player.h"
 #include "frontend/controls_screen.h"
@@ -96,51 +97,18 @@ Screen* CurrentScreen() {
       return game->titleScreen.get();
     case MODE_CONTROLS:
       return game->controlsScreen.get();
-    default:
-      return nullptr;
   }
+  return nullptr;  // a mode the game does not know has no screen
 }
 
-// Calls a finishing screen's OnKey and destroys the screen when it reports that it is finished.
 template <typename T>
 void KeyToScreen(std::unique_ptr<T>& screen, int vk) {
-  if (!screen) return;
-  if (screen->OnKey(vk) == 0) screen.reset();
+  if (screen) screen->OnKey(vk);
 }
 
 template <typename T>
 void MouseToScreen(std::unique_ptr<T>& screen, int x, int y, int button) {
-  if (!screen) return;
-  if (screen->OnMouse(x, y, button) == 0) screen.reset();
-}
-
-void OpenPendingMenu() {
-  if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>(game->colours);
-  char name[64];
-  std::memcpy(name, game->pendingMenuScript, sizeof(name));
-  name[63] = 0;
-  auto next = std::make_unique<MenuScreen>();
-  // A sub-menu whose script is missing or has no items would leave the player on an empty screen from
-  // which Escape quits the game: the menu on screen stays instead, and the file is named.
-  const bool inMenu = game->gameMode == MODE_MAIN_MENU || game->gameMode == MODE_MISSION_MENU ||
-                      game->gameMode == MODE_WORLD_MAP_MENU;
-  if (!next->LoadScript(name) && inMenu && game->menuScreen && game->menuScreen->itemCount > 0) {
-    std::fprintf(stderr, "quarzel: the menu %s cannot be opened or has no items\n", name);
-    game->pendingMenuScript[0] = 0;
-    game->pendingMenuParent[0] = 0;
-    return;
-  }
-  game->menuScreen = std::move(next);
-  if (game->pendingMenuParent[0]) {
-    std::memcpy(game->menuScreen->parentScript, game->pendingMenuParent, sizeof(game->pendingMenuParent));
-    game->menuScreen->parentScript[63] = 0;
-    game->pendingMenuParent[0] = 0;
-  }
-  if (game->gameMode == MODE_MISSION)
-    game->gameMode = MODE_MISSION_MENU;
-  else if (game->gameMode == MODE_WORLD_MAP)
-    game->gameMode = MODE_WORLD_MAP_MENU;
-  game->pendingMenuScript[0] = 0;
+  if (screen) screen->OnMouse(x, y, button);
 }
 
 // The controllers press the player's keys in a mission and the standard ones elsewhere: the backend is
@@ -210,10 +178,7 @@ void ResetGameState() {
   game->campaign = CampaignRecord{};
   game->currentMission = 0;
   game->campaignFinished = 0;
-  game->gameMode = MODE_TITLE;
-  game->menuScreen = std::make_unique<MenuScreen>();
-  game->menuScreen->LoadScript("menu\\mainmenu.mnu");
-  game->titleScreen = std::make_unique<TitleScreen>();
+  Enter(MODE_TITLE);
 }
 
 uint32_t ReadOptionsFile() {
@@ -345,6 +310,7 @@ void HandleEvent(const platform::Event& e) {
       if (game->gameMode == MODE_LOAD_SAVE && game->saveLoadScreen) game->saveLoadScreen->OnText(e.key);
       break;
   }
+  DropLeftScreens();
 }
 
 void DispatchKey(int vk) {
@@ -375,9 +341,10 @@ void DispatchKey(int vk) {
     case MODE_CONTROLS:
       KeyToScreen(game->controlsScreen, vk);
       break;
-    default:
-      break;
   }
+  // A screen that asked for the next mode from its OnKey may have been left behind by it: it goes now
+  // that the call is over.
+  DropLeftScreens();
 }
 
 void DispatchMouse(int x, int y, int button) {
@@ -407,9 +374,8 @@ void DispatchMouse(int x, int y, int button) {
     case MODE_CONTROLS:
       MouseToScreen(game->controlsScreen, x, y, button);
       break;
-    default:
-      break;
   }
+  DropLeftScreens();
 }
 
 void RunFrame() {

@@ -4,11 +4,9 @@
 
 #include "app/app.h"
 #include "app/game_globals.h"
+#include "app/screens.h"
 #include "entities/player.h"
-#include "frontend/menu_screen.h"
 #include "frontend/title_screen.h"
-#include "frontend/world_map_screen.h"
-#include "gfx/sprite_cache.h"
 #include "level/level.h"
 #include "platform/files.h"
 #include "weapons/weapon.h"
@@ -18,15 +16,10 @@ namespace app {
 bool MissionEndCheck() {
   Level* level = game->level.get();
   if (!level) return false;
-  int32_t result = level->result;
+  const MissionResult result = level->result;
   if (result < 1 || result > 3 || level->HasMessageBox()) return false;
   if (result == RESULT_PLAYER_DEAD) {
-    game->level.reset();
-    game->gameMode = MODE_MAIN_MENU;
-    game->menuScreen.reset();
-    if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>(game->colours);
-    game->menuScreen = std::make_unique<MenuScreen>();
-    game->menuScreen->LoadScript("menu\\mainmenu.mnu");
+    Enter(MODE_MAIN_MENU);  // the mission goes, a new main menu comes
     return true;
   }
   // Failed or accomplished: the equipment the agent comes back with, the mission's mark and (on
@@ -39,12 +32,7 @@ bool MissionEndCheck() {
     const int64_t money = int64_t(game->campaign.money) + level->mission.reward;
     game->campaign.money = int32_t(money > INT32_MAX ? INT32_MAX : money < 0 ? 0 : money);
   }
-  game->level.reset();
-  game->gameMode = MODE_WORLD_MAP;
-  game->worldMap.reset();
-  game->worldMap = std::make_unique<WorldMapScreen>();  // starts the credits once every mission is done
-  game->worldMap->UnlockNext();
-  game->worldMap->SelectFirstOpen();
+  EnterWorldMap(1);  // the mission goes; the credits come once every mission is done
   return true;
 }
 
@@ -97,15 +85,7 @@ bool StartMissionWith(const std::string& map, const CampaignRecord& campaign) {
   game->campaign = campaign;
   game->titleScreen.reset();
   game->menuSprites.reset();
-  game->gameSprites = std::make_unique<SpriteCache>(game->colours);
-  game->level.reset();
-  game->level = std::make_unique<Level>();
-  if (!game->level->Load(name.c_str())) {
-    game->level.reset();
-    return false;
-  }
-  game->gameMode = MODE_MISSION;
-  return true;
+  return EnterMission(name.c_str());
 }
 
 bool StartMission(const std::string& map, bool fullLoadout) {

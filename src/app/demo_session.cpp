@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/game_globals.h"
+#include "app/screens.h"
 #include "frontend/title_screen.h"
 #include "frontend/world_map_screen.h"
 #include "level/level.h"
@@ -58,7 +59,7 @@ void EndReplayState() {
   if (mode == ReplayMode::ATTRACT) {
     ResetGameState();
     game->titleScreen.reset();
-    game->gameMode = MODE_MAIN_MENU;
+    Enter(MODE_MAIN_MENU);
   }
   idleFrames = 0;
 }

@@ -43,6 +43,7 @@ GameGlobals::~GameGlobals() {
   creditsScreen.reset();
   titleScreen.reset();
   controlsScreen.reset();
+  leftScreens.clear();
   smallFont.reset();
   tinyFont.reset();
   for (auto& c : catalogues) c.reset();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/controls.h"
 #include "gfx/colour.h"
@@ -141,7 +142,7 @@ struct GameGlobals {
   // The pack's text catalogue of each language (null when the pack has none or it is damaged).
   std::unique_ptr<TextCatalogue> catalogues[kLanguageCount];
 
-  int32_t gameMode = 0;
+  GameMode gameMode = MODE_MISSION;  // written by app::Enter only
   int32_t quitRequested = 0;
   int32_t quitCode = 0;  // exit code once the loop ends
   char pendingMenuScript[64] = {};
@@ -157,6 +158,8 @@ struct GameGlobals {
   std::unique_ptr<CreditsScreen> creditsScreen;
   std::unique_ptr<TitleScreen> titleScreen;
   std::unique_ptr<ControlsScreen> controlsScreen;
+  // Screens done with whose OnKey or OnMouse may still be running: the main loop drops them after it.
+  std::vector<std::unique_ptr<Screen>> leftScreens;
 
   uint32_t gameTicks = 0;
   uint32_t cheatFlags = 0;

@@ -28,7 +28,7 @@ std::string MissionMusic(const Level& level) {
   return "music\\" + look + ".ogg";
 }
 
-std::string MusicForMode(int mode) {
+std::string MusicForMode(GameMode mode) {
   switch (mode) {
     case MODE_MISSION:
     case MODE_MISSION_MENU:  // the menu over a mission keeps the mission's piece
@@ -44,9 +44,8 @@ std::string MusicForMode(int mode) {
       return kMusicTheme;
     case MODE_CONTROLS:  // over an options menu: that menu's piece goes on
       return game->controlsScreen ? MusicForMode(game->controlsScreen->ReturnMode()) : std::string();
-    default:
-      return std::string();
   }
+  return std::string();  // a mode the game does not know
 }
 
 }  // namespace

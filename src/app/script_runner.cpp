@@ -203,7 +203,7 @@ int RunScript(const std::vector<std::string>& lines, const ScriptOptions& option
       if (words.size() != 2 || !ParseWholeNumber(words[1], n)) return malformed("expected: expect-mode N");
       if (game->gameMode != n) {
         std::fprintf(stderr, "script line %zu: expected game mode %ld, the game is in mode %d\n", lineNo, n,
-                     game->gameMode);
+                     int(game->gameMode));
         return 3;
       }
     } else if (cmd == "dump") {

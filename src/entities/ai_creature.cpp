@@ -25,7 +25,8 @@ namespace {
 
 // The fixed part of an AI creature's record, in file order. The path follows it.
 struct AiRecord {
-  int32_t state = 0, stateCounter = 0, rounds = 0;
+  AiState state = STATE_PATROL;
+  int32_t stateCounter = 0, rounds = 0;
   uint32_t lastAlarmTick = 0, nextThinkTick = 0;
   float fieldOfView = 0.0f, sightRange = 0.0f, wantedAngle = 0.0f;
   int32_t emptyChecks = 0, stunTicks = 0, targetId = -1;
@@ -190,7 +191,9 @@ void AiCreature::Think() {
       if (path.empty()) state = STATE_PATROL;
       LookForPlayer();
       break;
-    default:
+    case STATE_IDLE:
+    case STATE_GUARD_POST:
+    case STATE_GUARD_RETURN:
       break;
   }
   nextThinkTick = game->gameTicks + kThinkInterval;
@@ -229,7 +232,10 @@ void AiCreature::Act() {
     case STATE_FACE_NOISE:
       TurnToward(wantedAngle, 7.0f);
       break;
-    default:
+    case STATE_IDLE:
+    case STATE_SEARCH_DONE:
+    case STATE_GUARD_POST:
+    case STATE_GUARD_RETURN:
       break;
   }
 }

@@ -103,7 +103,7 @@ class AiCreature : public Creature {
   Vec2 targetPosition;
   Creature* target = nullptr;
   float fieldOfView = 120.0f;
-  int32_t state = STATE_PATROL;
+  AiState state = STATE_PATROL;
   uint32_t nextThinkTick = 0;
 
   // Neither of these is saved: the mark only shows what the state machine decided, and the pause is

@@ -121,7 +121,11 @@ void GuardTerrorist::Think() {
       if (path.empty() && headingError == 0.0f) state = STATE_GUARD_POST;
       LookForPlayer();
       break;
-    default:
+    case STATE_PATROL:
+    case STATE_SEARCH:
+    case STATE_IDLE:
+    case STATE_SEARCH_DONE:
+    case STATE_RETURN_TO_ROUTE:
       AiCreature::Think();
       return;
   }
@@ -135,7 +139,14 @@ void GuardTerrorist::Act() {
     case STATE_GUARD_RETURN:
       if (FollowPath()) headingError = TurnToward(postAngle, 5.0f);
       break;
-    default:
+    case STATE_PATROL:
+    case STATE_ATTACK:
+    case STATE_SEARCH:
+    case STATE_IDLE:
+    case STATE_SEARCH_DONE:
+    case STATE_LOOK_AROUND:
+    case STATE_FACE_NOISE:
+    case STATE_RETURN_TO_ROUTE:
       AiCreature::Act();
       break;
   }
@@ -263,7 +274,11 @@ void Boss::Think() {
         if (stateCounter <= 0) state = hostage ? STATE_PATROL : STATE_IDLE;
       }
       break;
-    default:
+    case STATE_SEARCH:
+    case STATE_LOOK_AROUND:
+    case STATE_GUARD_POST:
+    case STATE_GUARD_RETURN:
+    case STATE_RETURN_TO_ROUTE:
       break;
   }
   nextThinkTick = game->gameTicks + kThinkInterval;
@@ -281,7 +296,12 @@ void Boss::Act() {
     case STATE_FACE_NOISE:
       TurnToward(wantedAngle, 5.0f);
       break;
-    default:
+    case STATE_SEARCH:
+    case STATE_SEARCH_DONE:
+    case STATE_LOOK_AROUND:
+    case STATE_GUARD_POST:
+    case STATE_GUARD_RETURN:
+    case STATE_RETURN_TO_ROUTE:
       break;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "app/game_globals.h"
 #include "app/language.h"
+#include "app/screens.h"
 #include "gfx/colour.h"
 #include "gfx/font.h"
 #include "gfx/sprite_cache.h"
@@ -161,7 +162,7 @@ std::vector<std::string> ControlsTextsThatDoNotFit(const Font& small) {
   return out;
 }
 
-ControlsScreen::ControlsScreen() : returnMode_(game->gameMode) {
+ControlsScreen::ControlsScreen(GameMode returnMode) : returnMode_(returnMode) {
   selector_ = MenuSprite("menu\\smallselector.spr");
   heading_ = MenuPicture("menu\\controls_large.spr");  // the language's twin
   background_ = MenuSprite("menu\\menu_bg.spr");
@@ -289,12 +290,12 @@ int ControlsScreen::OnKey(int vk) {
   }
   switch (vk) {
     case VK_ESCAPE:
-      game->gameMode = returnMode_;
+      app::Enter(returnMode_);
       return 0;
     case VK_RETURN:
       note.clear();
       if (selected == kBackRow) {
-        game->gameMode = returnMode_;
+        app::Enter(returnMode_);
         return 0;
       }
       if (selected == kStandardRow) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/controls.h"
+#include "app/game_globals.h"
 #include "frontend/screen.h"
 
 class Font;
@@ -31,8 +32,8 @@ class ControlsScreen : public Screen {
   static constexpr int32_t kButtonX = 478;
   static constexpr int32_t kRightX = 624;
 
-  // Over the options menu on screen now: Escape returns to it.
-  ControlsScreen();
+  // Over the options menu of the mode `returnMode`: Escape returns to it.
+  explicit ControlsScreen(GameMode returnMode);
   void Frame(platform::Display* backBuffer) override;
   int OnKey(int virtualKey) override;
   // The row and column under the pointer are selected; a left click acts as Enter.
@@ -44,7 +45,7 @@ class ControlsScreen : public Screen {
   // Enter waits for a key of the keyboard.
   bool WaitsForKey() const { return waiting && column == COLUMN_KEY; }
   // The options menu's mode, to which Escape returns.
-  int ReturnMode() const { return returnMode_; }
+  GameMode ReturnMode() const { return returnMode_; }
   void DumpJson(JsonWriter& w) const;
 
   int32_t selected = 0;
@@ -61,7 +62,7 @@ class ControlsScreen : public Screen {
   void Save();
   void Select(int32_t row);
   int32_t RowTop(int32_t row) const;
-  int returnMode_;
+  GameMode returnMode_;
   int32_t frames_ = 0;
   Sprite* selector_ = nullptr;
   Sprite* heading_ = nullptr;

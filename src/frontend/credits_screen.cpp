@@ -2,6 +2,7 @@
 
 #include "app/game_globals.h"
 #include "app/language.h"
+#include "app/screens.h"
 #include "gfx/colour.h"
 #include "gfx/font.h"
 #include "gfx/sprite_cache.h"
@@ -60,6 +61,6 @@ void CreditsScreen::Frame(platform::Display* backBuffer) {
 
 int CreditsScreen::OnKey(int) {
   if (game->campaignFinished) return 1;
-  game->gameMode = MODE_MAIN_MENU;
+  app::Enter(MODE_MAIN_MENU);
   return 0;
 }

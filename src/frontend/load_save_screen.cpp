@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/language.h"
+#include "app/screens.h"
 #include "frontend/world_map_screen.h"
 #include "gfx/colour.h"
 #include "gfx/font.h"
@@ -182,23 +183,13 @@ void LoadSaveScreen::Frame(platform::Display* backBuffer) {
 
 void LoadSaveScreen::ReturnToMenu() {
   if (game->level)
-    game->gameMode = MODE_MISSION_MENU;
+    app::Enter(MODE_MISSION_MENU);
   else
-    game->gameMode = game->worldMap ? MODE_WORLD_MAP_MENU : MODE_MAIN_MENU;
+    app::Enter(game->worldMap ? MODE_WORLD_MAP_MENU : MODE_MAIN_MENU);
 }
 
 int LoadSaveScreen::LoadMission(bool fromStart) {
-  if (!game->gameSprites) game->gameSprites = std::make_unique<SpriteCache>(game->colours);
-  const bool madeLevel = !game->level;
-  if (madeLevel) game->level = std::make_unique<Level>();
-  if (!(fromStart ? game->level->RestartMission() : game->level->QuickLoad())) {
-    // A Level made only for this load holds nothing yet and goes again.
-    if (madeLevel) game->level.reset();
-    problem = Text(TEXT_SLOT_LOAD_FAILED);
-    return 1;
-  }
-  game->gameMode = MODE_MISSION;
-  game->menuSprites.reset();
+  if (!app::EnterSavedMission(fromStart)) problem = Text(TEXT_SLOT_LOAD_FAILED);
   return 1;  // this screen stays behind, undrawn, until the next one replaces it
 }
 
@@ -214,11 +205,8 @@ int LoadSaveScreen::LoadSelected() {
     return 1;
   }
   game->campaign = r->campaign;
-  game->level.reset();
-  game->gameSprites.reset();
-  game->worldMap.reset();
-  game->gameMode = MODE_WORLD_MAP;
-  game->worldMap = std::make_unique<WorldMapScreen>();  // may start the credits of a finished campaign
+  app::EndCampaign();
+  app::EnterWorldMap(0);  // or the credits of a finished campaign
   return 0;
 }
 
@@ -232,7 +220,7 @@ int LoadSaveScreen::SaveSelected() {
     return 1;
   }
   if (game->worldMap)
-    game->gameMode = MODE_WORLD_MAP;
+    app::Enter(MODE_WORLD_MAP);
   else
     ReturnToMenu();
   return 0;

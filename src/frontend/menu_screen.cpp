@@ -10,12 +10,9 @@
 #include "app/app.h"
 #include "app/game_globals.h"
 #include "app/language.h"
+#include "app/screens.h"
 #include "entities/difficulty.h"
 #include "entities/player.h"
-#include "frontend/controls_screen.h"
-#include "frontend/credits_screen.h"
-#include "frontend/load_save_screen.h"
-#include "frontend/world_map_screen.h"
 #include "gfx/colour.h"
 #include "gfx/sprite_cache.h"
 #include "level/level.h"
@@ -286,11 +283,9 @@ int MenuScreen::OnKey(int vk) {
       } else if (game->gameMode == MODE_MAIN_MENU) {
         game->quitRequested = 1;
       } else if (game->gameMode == MODE_MISSION_MENU) {
-        game->menuSprites.reset();
-        game->gameMode = MODE_MISSION;
+        app::Enter(MODE_MISSION);
       } else if (game->gameMode == MODE_WORLD_MAP_MENU) {
-        game->menuSprites.reset();
-        game->gameMode = MODE_WORLD_MAP;
+        app::Enter(MODE_WORLD_MAP);
       }
       break;
     case VK_UP:
@@ -374,8 +369,7 @@ void MenuScreen::Activate() {
         CopyName(game->pendingMenuScript, 64, "menu\\worldmapoptions.mnu");
       break;
     case ID_CREDITS:
-      game->creditsScreen = std::make_unique<CreditsScreen>();
-      game->gameMode = MODE_CREDITS;
+      app::Enter(MODE_CREDITS);
       break;
     case ID_QUIT:
       game->quitRequested = 1;
@@ -396,13 +390,10 @@ void MenuScreen::Activate() {
     }
     case ID_RESUME:
       // In the main menu there is nothing to resume, and its pictures must stay loaded.
-      if (game->gameMode == MODE_MISSION_MENU) {
-        game->menuSprites.reset();
-        game->gameMode = MODE_MISSION;
-      } else if (game->gameMode == MODE_WORLD_MAP_MENU) {
-        game->menuSprites.reset();
-        game->gameMode = MODE_WORLD_MAP;
-      }
+      if (game->gameMode == MODE_MISSION_MENU)
+        app::Enter(MODE_MISSION);
+      else if (game->gameMode == MODE_WORLD_MAP_MENU)
+        app::Enter(MODE_WORLD_MAP);
       break;
     case ID_ENDGAME:
       CopyName(game->pendingMenuScript, 64, "menu\\askquit.mnu");
@@ -410,10 +401,8 @@ void MenuScreen::Activate() {
       CopyName(game->pendingMenuParent, 64, scriptName);
       break;
     case ID_YESQUIT:
-      game->level.reset();
-      game->gameSprites.reset();
-      game->worldMap.reset();
-      game->gameMode = MODE_MAIN_MENU;
+      app::EndCampaign();
+      app::Enter(MODE_MAIN_MENU);
       CopyName(game->pendingMenuScript, 64, "menu\\mainmenu.mnu");
       break;
     case ID_NOQUIT:
@@ -427,9 +416,7 @@ void MenuScreen::Activate() {
       break;
     case ID_LOADGAME:
     case ID_SAVEGAME:
-      game->saveLoadScreen.reset();
-      game->saveLoadScreen = std::make_unique<LoadSaveScreen>(item.action == ID_SAVEGAME);
-      game->gameMode = MODE_LOAD_SAVE;
+      app::EnterLoadSave(item.action == ID_SAVEGAME);
       break;
     case ID_DIFFICULTY:
       ChooseDifficulty(DifficultyAtStep(item.state));
@@ -449,9 +436,7 @@ void MenuScreen::Activate() {
       ShowLanguage();
       break;
     case ID_CONTROLS:
-      // Over the options menu, which stays as it is beneath and shows again when the screen is left.
-      game->controlsScreen = std::make_unique<ControlsScreen>();
-      game->gameMode = MODE_CONTROLS;
+      app::Enter(MODE_CONTROLS);
       break;
     case ID_NEWGAMEMENU:
       CopyName(game->pendingMenuScript, 64, "menu\\newgame.mnu");
@@ -485,17 +470,11 @@ void MenuScreen::RestartMission() {
   // could not be loaded.
   if (game->gameMode != MODE_MISSION_MENU || !game->level) return;
   if (!game->level->RestartMission()) game->level->AddMessage(Text(TEXT_LOAD_FAILED));
-  game->menuSprites.reset();
-  game->gameMode = MODE_MISSION;
+  app::Enter(MODE_MISSION);
 }
 
 void MenuScreen::StartNewGame() {
   app::ResetCampaign();
   game->campaign.difficulty = PreferredDifficulty(game->options);
-  game->menuSprites.reset();
-  game->worldMap.reset();
-  game->gameMode = MODE_WORLD_MAP;
-  game->worldMap = std::make_unique<WorldMapScreen>();
-  for (int i = 0; i < 3; ++i) game->worldMap->UnlockNext();
-  game->worldMap->SelectFirstOpen();
+  app::EnterWorldMap(3);
 }

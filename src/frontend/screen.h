@@ -12,8 +12,8 @@ class Screen {
   virtual ~Screen() = default;
   // Locks the back buffer, draws the whole screen and unlocks it.
   virtual void Frame(platform::Display* backBuffer) = 0;
-  // 0 when the screen is finished: it has already chosen the next game mode and made its screen, and
-  // the caller destroys it. Screens that never finish this way return 1.
+  // 0 when the screen is finished: it has asked for the next game mode (app::Enter), which has made the
+  // next screen and destroys this one once the call is over. Screens that never finish this way return 1.
   virtual int OnKey(int virtualKey) = 0;
   // The mouse at (x, y) of the picture: moved there (button 0) or clicked there (MOUSE_LEFT or
   // MOUSE_RIGHT pressed). Screens that offer choices select what lies under the pointer and choose it on

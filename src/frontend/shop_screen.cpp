@@ -5,6 +5,7 @@
 
 #include "app/game_globals.h"
 #include "app/language.h"
+#include "app/screens.h"
 #include "gfx/colour.h"
 #include "gfx/font.h"
 #include "gfx/sprite_cache.h"
@@ -72,23 +73,9 @@ void ShopScreen::Buy(int32_t index) {
   ApplyPurchase(c, item);
 }
 
-bool ShopScreen::StartMission() {
-  // The game sprites of an earlier mission go; the new Level loads its own.
-  game->gameSprites = std::make_unique<SpriteCache>(game->colours);
-  game->level.reset();
-  game->level = std::make_unique<Level>();
-  if (!game->level->Load(mapFile)) {
-    game->level.reset();
-    return false;
-  }
-  game->menuSprites.reset();
-  game->gameMode = MODE_MISSION;
-  return true;
-}
-
 int ShopScreen::OnKey(int vk) {
   if (vk == VK_RETURN && row == kStartRow) {
-    if (StartMission()) return 0;
+    if (app::EnterMission(mapFile)) return 0;
     // A mission whose map is missing or broken is not started: the shop stays and says so.
     problem = Text(TEXT_MISSION_NOT_LOADED);
     return 1;

@@ -32,7 +32,4 @@ class ShopScreen : public Screen {
 
  private:
   void Buy(int32_t item);
-  // Builds the Level of the mission and switches to it; false (and nothing changed) when its map
-  // cannot be loaded.
-  bool StartMission();
 };

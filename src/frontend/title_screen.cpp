@@ -5,6 +5,7 @@
 
 #include "app/game_globals.h"
 #include "app/language.h"
+#include "app/screens.h"
 #include "gfx/colour.h"
 #include "gfx/font.h"
 
@@ -63,6 +64,6 @@ void TitleScreen::Frame(platform::Display* backBuffer) {
 }
 
 int TitleScreen::OnKey(int) {
-  game->gameMode = MODE_MAIN_MENU;
+  app::Enter(MODE_MAIN_MENU);
   return 0;
 }

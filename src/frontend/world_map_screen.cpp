@@ -9,8 +9,7 @@
 
 #include "app/game_globals.h"
 #include "app/language.h"
-#include "frontend/credits_screen.h"
-#include "frontend/shop_screen.h"
+#include "app/screens.h"
 #include "gfx/colour.h"
 #include "gfx/font.h"
 #include "gfx/sprite_cache.h"
@@ -153,18 +152,14 @@ WorldMapScreen::WorldMapScreen() {
     beep = game->soundCache->Get(std::string("sound\\beep.wav"), SOUND_GROUP_INTERFACE);
     lowBeep = game->soundCache->Get(std::string("sound\\lowbeep.wav"), SOUND_GROUP_INTERFACE);
   }
-  // The campaign is over once every mission of the list has failed or been accomplished. (Status
-  // bytes beyond the list belong to no mission and stay locked for ever, so they do not count.)
-  bool anyLeft = false;
-  for (int32_t i = 0; i < missionCount; ++i)
-    if (StatusOf(i) == MISSION_OPEN || StatusOf(i) == MISSION_LOCKED) anyLeft = true;
-  if (missionCount > 0 && !anyLeft) {
-    game->campaignFinished = 1;
-    if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>(game->colours);
-    game->creditsScreen = std::make_unique<CreditsScreen>();
-    game->gameMode = MODE_CREDITS;
-  }
   SelectFirstOpen();
+}
+
+bool WorldMapScreen::CampaignOver() const {
+  // Status bytes beyond the list belong to no mission and stay locked for ever, so they do not count.
+  for (int32_t i = 0; i < missionCount; ++i)
+    if (StatusOf(i) == MISSION_OPEN || StatusOf(i) == MISSION_LOCKED) return false;
+  return missionCount > 0;
 }
 
 void WorldMapScreen::ShowLanguage() {
@@ -347,11 +342,7 @@ int WorldMapScreen::OnKey(int vk) {
         typedOut = 1;
         return 1;
       }
-      if (!game->menuSprites) game->menuSprites = std::make_unique<SpriteCache>(game->colours);
-      game->shopScreen.reset();
-      game->shopScreen = std::make_unique<ShopScreen>(missions[selected].mapFile);
-      game->currentMission = selected;
-      game->gameMode = MODE_SHOP;
+      app::EnterShop(missions[selected].mapFile, selected);
       return 0;
     }
     case VK_ESCAPE:

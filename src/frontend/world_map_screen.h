@@ -30,9 +30,11 @@ class WorldMapScreen : public Screen {
  public:
   static constexpr int kMaxMissions = kMissionCount;
 
-  // Reads and sorts the list and selects the first open mission. When every mission of the list is
-  // failed or accomplished, the campaign is over: the credits start (game mode 7) instead.
+  // Reads and sorts the list and selects the first open mission.
   WorldMapScreen();
+  // Whether every mission of the list has failed or been accomplished: the campaign is over (a list
+  // without missions never is).
+  bool CampaignOver() const;
   void Frame(platform::Display* backBuffer) override;
   int OnKey(int virtualKey) override;
   // An open mission under the pointer (its row in the list or its marker on the map) is selected; a

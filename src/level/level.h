@@ -84,7 +84,7 @@ struct AirStrike {
   Sound* jetSound = nullptr;
   Sprite* explosionSprite = nullptr;
   std::unique_ptr<Sprite> jet;
-  int32_t state = STRIKE_WAITING;
+  AirStrikeState state = STRIKE_WAITING;
   Vec2 lastAimPoint;
   int32_t stillFrames = 0;
   Vec2 jetPosition;
@@ -190,7 +190,7 @@ class Level : public Screen {
   void StartAirStrike();
   void FindTarget();
   // Replaces any open box by a new PDA box with `text` and sets the result.
-  void EndMission(const char* text, int32_t newResult);
+  void EndMission(const char* text, MissionResult newResult);
 
   Sound* gasSound = nullptr;
   std::unique_ptr<Sprite> digits;
@@ -201,7 +201,7 @@ class Level : public Screen {
   uint8_t rubble[16] = {};
   AirStrike airStrike;
   std::unique_ptr<PdaMessageBox> messageBox;
-  int32_t result = RESULT_RUNNING;
+  MissionResult result = RESULT_RUNNING;
   std::vector<std::unique_ptr<Waypoint>> waypoints;
   int32_t freeCamera = 0;
   LevelMessage messages[4];

@@ -13,7 +13,7 @@
 #include "sound/sound.h"
 #include "weapons/firearms.h"
 
-void Level::EndMission(const char* text, int32_t newResult) {
+void Level::EndMission(const char* text, MissionResult newResult) {
   messageBox.reset();
   messageBox = std::make_unique<PdaMessageBox>(text);
   result = newResult;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "util/byte_reader.h"
@@ -71,6 +72,14 @@ class FieldReader {
     if (in_.U16(u)) v = int16_t(u);
   }
   void I32(int32_t& v) { in_.I32(v); }
+  // A state or kind kept as an enum of four bytes: the number stored is taken as it is.
+  template <class E>
+  requires std::is_enum_v<E>
+  void I32(E& v) {
+    static_assert(sizeof(E) == 4, "an enum stored in four bytes");
+    int32_t n = 0;
+    if (in_.I32(n)) v = E(n);
+  }
   void U32(uint32_t& v) { in_.U32(v); }
   void F32(float& v) { in_.F32(v); }
   // The bytes that tell a file of this kind (without the literal's terminator); any others fail the read.

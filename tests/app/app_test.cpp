@@ -229,7 +229,7 @@ TEST_F(AppTest, KeysReachTheScreenOfTheModeWithTheFullCode) {
   EXPECT_EQ(game->keyDown['A'], 1);
   ASSERT_EQ(map->keys.size(), 1u);
   EXPECT_EQ(map->keys[0], 256 + 'A');
-  game->gameMode = 42;  // no screen: the frame only flips
+  game->gameMode = GameMode(42);  // no screen: the frame only flips
   int flips = backend->display->flips;
   RunFrames(1);
   EXPECT_EQ(backend->display->flips, flips + 1);
@@ -264,7 +264,7 @@ TEST_F(AppTest, APlayerDeathReturnsToAFreshMainMenu) {
   StartGame();
   game->titleScreen.reset();
   game->level = std::make_unique<Level>();
-  game->level->result = 3;
+  game->level->result = RESULT_PLAYER_DEAD;
   game->gameMode = MODE_MISSION;
   game->campaign.money = 1234;
   game->menuScreen->selected = 1;  // marks the old menu

@@ -41,7 +41,7 @@ enum PathCheck { kNoPath, kKeptPath, kToLastSeen, kToWaypoint };
 
 struct ThinkRow {
   const char* name;
-  int32_t state;
+  AiState state;
   int32_t counter;
   Spot player;
   bool route;    // the creature has a waypoint
@@ -499,7 +499,7 @@ enum Expect { kNothing, kFaces, kSearchesThere, kSearchesAlarm, kKeepsSearch };
 
 struct HearRow {
   const char* name;
-  int32_t state;
+  AiState state;
   Source source;
   int32_t type;
   Where where;

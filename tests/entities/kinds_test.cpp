@@ -32,7 +32,7 @@ TEST_F(AiKindsTest, FactoryBuildsEveryKind) {
   struct Row {
     int32_t kind;
     const char* sprite;
-    int32_t state;
+    AiState state;
     int32_t slot;  // the weapon's slot; -1 for none
     int32_t rounds;
   };
@@ -170,7 +170,7 @@ TEST_F(GuardTest, HearingReactions) {
   enum Expect { kNothing, kFaces, kSearchesThere, kSearchesAlarm };
   struct Row {
     const char* name;
-    int32_t state;
+    AiState state;
     int32_t side;
     int32_t type;
     Vec2 at;
@@ -240,7 +240,7 @@ TEST_F(GuardTest, HearingReactions) {
 TEST_F(GuardTest, CountdownSendsItBackUnlessItSpotsThePlayer) {
   struct Row {
     const char* name;
-    int32_t state;
+    AiState state;
     int32_t counter;
     Vec2 playerAt;
     int32_t wantState;
@@ -397,7 +397,7 @@ TEST_F(BossTest, HearingReactions) {
   struct Row {
     const char* name;
     bool hostage;
-    int32_t state;
+    AiState state;
     int32_t side;
     int32_t type;
     float strength;

@@ -25,7 +25,7 @@ class ControlsScreenTest : public GameTest {
     Open(MODE_MAIN_MENU);
   }
   // The options menu's item, chosen over the menu of `mode`.
-  void Open(int mode) {
+  void Open(GameMode mode) {
     MenuScreen options;
     options.ParseScript(fixtures::Bytes("ITEMCANVAS 0 0 10\nMENUITEM a ID_CONTROLS 1\n"));
     game->gameMode = mode;
@@ -40,7 +40,7 @@ class ControlsScreenTest : public GameTest {
 };
 
 TEST_F(ControlsScreenTest, TheOptionsOfEveryMenuOpenItAndEscapeOrBackReturnsThere) {
-  for (int mode : {MODE_MAIN_MENU, MODE_MISSION_MENU, MODE_WORLD_MAP_MENU}) {
+  for (GameMode mode : {MODE_MAIN_MENU, MODE_MISSION_MENU, MODE_WORLD_MAP_MENU}) {
     Open(mode);
     ASSERT_EQ(game->gameMode, MODE_CONTROLS) << mode;
     ASSERT_NE(game->controlsScreen, nullptr);

@@ -264,7 +264,7 @@ TEST_F(LoadSaveTest, TheDifficultyTravelsWithTheSlotAndOldSlotsPlayNormal) {
 TEST_F(LoadSaveTest, EscapeReturnsToTheMenuThatOpenedTheScreen) {
   struct Case {
     bool level, worldMap;
-    int mode;
+    GameMode mode;
   };
   for (const Case& c : {Case{false, false, MODE_MAIN_MENU}, Case{false, true, MODE_WORLD_MAP_MENU},
                         Case{true, true, MODE_MISSION_MENU}}) {

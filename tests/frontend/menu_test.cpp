@@ -178,7 +178,7 @@ TEST_F(MenuTest, ActionsRequestTheirScreens) {
       "MENUITEM a ID_CREDITS 1\n");
   // The options script of each menu mode.
   const struct {
-    int mode;
+    GameMode mode;
     const char* script;
   } options[] = {{MODE_MAIN_MENU, "menu\\options.mnu"},
                  {MODE_WORLD_MAP_MENU, "menu\\worldmapoptions.mnu"},

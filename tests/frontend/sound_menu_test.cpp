@@ -159,7 +159,7 @@ TEST_F(SoundMenuTest, EveryScreenHasItsPieceAndTheSwitchSilencesThemAll) {
     game->level->tileSet->name = name;
   };
   struct Row {
-    int32_t mode;
+    GameMode mode;
     const char* tileSet;  // a mission's, or none
     MissionResult result;
     std::string piece;
@@ -205,8 +205,7 @@ TEST_F(SoundMenuTest, EveryScreenHasItsPieceAndTheSwitchSilencesThemAll) {
     SCOPED_TRACE(r.piece + " over mode " + std::to_string(r.mode));
     game->level.reset();
     if (r.tileSet) tiles(r.tileSet);
-    game->gameMode = r.mode;
-    game->controlsScreen = std::make_unique<ControlsScreen>();
+    game->controlsScreen = std::make_unique<ControlsScreen>(r.mode);
     game->gameMode = MODE_CONTROLS;
     EXPECT_EQ(app::MusicForScreen(), r.piece);
   }

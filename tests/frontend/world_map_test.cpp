@@ -3,8 +3,12 @@
 // the campaign.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/app.h"
+#include "app/screens.h"
 #include "fixtures/campaign_fixtures.h"
+#include "frontend/credits_screen.h"
 #include "frontend/shop_screen.h"
 #include "frontend/world_map_screen.h"
 #include "gfx/colour.h"
@@ -314,14 +318,37 @@ TEST_F(WorldMapTest, TheMoneyStandsAtTheRightOfThePaymentLineAndFollowsTheCampai
 }
 
 TEST_F(WorldMapTest, WhenEveryMissionIsOverTheCreditsEndTheCampaign) {
-  for (int i = 0; i < 4; ++i) game->campaign.missionStatus[i] = i == 2 ? MISSION_FAILED : MISSION_DONE;
-  game->gameMode = MODE_WORLD_MAP;
-  game->menuSprites.reset();
-  WorldMapScreen map;
-  EXPECT_EQ(game->gameMode, MODE_CREDITS);
-  EXPECT_EQ(game->campaignFinished, 1);
-  EXPECT_NE(game->creditsScreen, nullptr);
-  EXPECT_NE(game->menuSprites, nullptr);
+  // The statuses of the four missions before the map opens, and how many it opens.
+  const struct {
+    const char* name;
+    uint8_t status[4];
+    int32_t unlock;
+    bool over;
+  } rows[] = {
+      {"all failed or accomplished", {MISSION_DONE, MISSION_DONE, MISSION_FAILED, MISSION_DONE}, 1, true},
+      {"the last one opened now", {MISSION_DONE, MISSION_DONE, MISSION_FAILED, MISSION_LOCKED}, 1, false},
+      {"one still open", {MISSION_DONE, MISSION_OPEN, MISSION_FAILED, MISSION_DONE}, 0, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    game->worldMap.reset();
+    game->creditsScreen.reset();
+    game->campaignFinished = 0;
+    std::memcpy(game->campaign.missionStatus, r.status, 4);
+    game->gameMode = MODE_MISSION;  // the mission just ended
+    game->menuSprites.reset();
+    {
+      WorldMapScreen alone;  // the map itself leads nowhere
+      EXPECT_EQ(alone.CampaignOver(), r.over);
+      EXPECT_EQ(game->gameMode, MODE_MISSION);
+    }
+    app::EnterWorldMap(r.unlock);
+    EXPECT_EQ(game->gameMode, r.over ? MODE_CREDITS : MODE_WORLD_MAP);
+    EXPECT_EQ(game->campaignFinished, r.over ? 1 : 0);
+    EXPECT_EQ(game->creditsScreen != nullptr, r.over);
+    EXPECT_EQ(game->menuSprites != nullptr, r.over);  // the credits' pictures
+    EXPECT_NE(game->worldMap, nullptr);               // stays beneath the credits
+  }
 }
 
 TEST_F(WorldMapTest, AMissingListOrMapGivesAnEmptyListOrARewardOfNothing) {

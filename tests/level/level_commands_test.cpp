@@ -239,7 +239,7 @@ TEST_F(CommandsTest, TheFreeCameraFollowsTheKeypad) {
 TEST_F(CommandsTest, TheProbeShowsThePathGoalOfEveryStateThatWalksAPath) {
   struct Row {
     int kind;  // 0 a patrolling terrorist, 5 a guard
-    int32_t state;
+    AiState state;
     size_t pathTiles;
     bool shown;
   };

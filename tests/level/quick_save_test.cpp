@@ -77,7 +77,7 @@ class QuickSaveTest : public LevelTest {
     l.AddProjectile(std::make_unique<Grenade>(&p, 45.0f, 120.0f));
     l.AddProjectile(std::make_unique<LaserBeam>(&p));  // not saved: the phaser's beam cannot be rebuilt
     AirStrike& s = l.airStrike;
-    s.state = 1;
+    s.state = STRIKE_JET_FLYING;
     s.jetPosition = Vec2(288.0f, 352.0f);
     s.jetVelocity = Vec2(0.0f, 8.0f);
     s.jetFrames = 69;

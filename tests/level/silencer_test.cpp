@@ -43,7 +43,10 @@ class SilencerTest : public LevelTest {
     game->campaign.accessoryBits = ACCESSORY_SILENCER;
   }
   // A mission started from the campaign as it stands.
-  void Start() { ASSERT_TRUE(Load(Yard())); }
+  void Start() {
+    ASSERT_TRUE(Load(Yard()));
+    game->gameMode = MODE_MISSION;  // the main loop checks a mission's end in its mode
+  }
   Player& P() { return *level().player; }
   // On the pistol in hand, in the flag it is rebuilt from and in the equipment that goes home.
   bool Silenced() {
