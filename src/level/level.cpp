@@ -215,6 +215,8 @@ bool Level::Load(const char* path) {
   // the creatures first face each degree. And the air strike's pictures and sound are read now, not in
   // the frame in which the strike is called.
   PrepareRotationMaps();
+  // The music too: the mission's piece starts in its first frame, a phrase in the frame that ends it.
+  app::PrepareMissionMusic(*this);
   if (mission.goal == GOAL_AIR_STRIKE) {
     if (game->gameSprites) {
       game->gameSprites->Get(std::string("gfx\\jet2.spr"));
