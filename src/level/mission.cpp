@@ -15,7 +15,7 @@
 
 void Level::EndMission(const char* text, int32_t newResult) {
   messageBox.reset();
-  messageBox = std::make_unique<PdaMessageBox>(text);
+  messageBox = std::make_unique<PdaMessageBox>(text, PdaPictures{pdaPicture, pdaBlinkPicture});
   result = newResult;
 }
 
