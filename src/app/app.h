@@ -79,6 +79,9 @@ inline constexpr const char* kMusicFailed = "music\\failed.ogg";
 std::string MusicForScreen();
 // Hands that piece to the music player (a change fades over half a second); every pass of the main loop.
 void UpdateMusic();
+// Opens the pieces a mission can play ahead, while it loads: its own and the two phrases that end it
+// (nothing while the music is switched off).
+void PrepareMissionMusic(const Level& level);
 // The volumes and the music switch of game->soundOptions, heard at once.
 void ApplySoundOptions();
 // Makes the music player and hands it to the sound device as its stream (start-up).

@@ -14,9 +14,7 @@ namespace app {
 namespace {
 
 // The mission's piece follows the look of its tile set: "gfx\tiles\harbour.til" plays "music\harbour.ogg".
-std::string MissionMusic(const Level& level) {
-  if (level.result == RESULT_ACCOMPLISHED) return kMusicAccomplished;
-  if (level.result == RESULT_FAILED || level.result == RESULT_PLAYER_DEAD) return kMusicFailed;
+std::string LookMusic(const Level& level) {
   if (!level.tileSet) return std::string();
   std::string look = level.tileSet->name;
   const size_t slash = look.find_last_of("\\/");
@@ -26,6 +24,12 @@ std::string MissionMusic(const Level& level) {
   if (look.empty()) return std::string();
   for (char& c : look) c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
   return "music\\" + look + ".ogg";
+}
+
+std::string MissionMusic(const Level& level) {
+  if (level.result == RESULT_ACCOMPLISHED) return kMusicAccomplished;
+  if (level.result == RESULT_FAILED || level.result == RESULT_PLAYER_DEAD) return kMusicFailed;
+  return LookMusic(level);
 }
 
 std::string MusicForMode(GameMode mode) {
@@ -57,6 +61,15 @@ std::string MusicForScreen() {
 
 void UpdateMusic() {
   if (game->music) game->music->Play(MusicForScreen());
+}
+
+void PrepareMissionMusic(const Level& level) {
+  if (!game->music) return;
+  if (!game->soundOptions.musicOn) {
+    game->music->Prepare({});
+    return;
+  }
+  game->music->Prepare({LookMusic(level), kMusicAccomplished, kMusicFailed});
 }
 
 void ApplySoundOptions() {

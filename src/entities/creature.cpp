@@ -179,6 +179,10 @@ void Creature::DrawBody(uint16_t* pixels, int pitch, int height) {
   turned.Draw(pixels, sx - 16, sy - 16, pitch, height, 0);
 }
 
+void Creature::PrepareBody() const {
+  if (animImage) TurnedFrames::Shared().Get(*animImage, 0, angle);
+}
+
 bool Creature::Load(ByteReader& in) {
   uint32_t f = 0, nextUse = 0;
   float px, py, a, h;

@@ -75,6 +75,9 @@ class Creature {
   void SetWeaponAnimation(std::unique_ptr<Weapon> newWeapon);
   void RebuildAnimImage();
   void DrawBody(uint16_t* pixels, int pitch, int height);
+  // Puts the frame the body shows first, turned to its facing, into the game's cache of turned frames:
+  // a mission does it while it loads, for the first frame to find.
+  void PrepareBody() const;
 
   std::string spriteName;  // the body sprite's file, for the message when it is unusable
   int32_t id = 0;

@@ -9,10 +9,27 @@
 #include "platform/virtual_keys.h"
 #include "sound/sound.h"
 
-PdaMessageBox::PdaMessageBox(const char* message)
-    : blinkSprite(std::make_unique<Sprite>()), pdaSprite(std::make_unique<Sprite>()) {
-  pdaSprite->Load("menu\\pda.spr", game->colours);
-  blinkSprite->Load("menu\\pda_blink.spr", game->colours);
+namespace {
+
+std::shared_ptr<const Sprite> LoadPicture(const char* name) {
+  auto s = std::make_shared<Sprite>();
+  s->Load(name, game->colours);
+  return s;
+}
+
+}  // namespace
+
+PdaPictures PdaPictures::Load() {
+  PdaPictures p{LoadPicture("menu\\pda.spr"), LoadPicture("menu\\pda_blink.spr")};
+  // Their runs of pixels too, which the first drawing would otherwise find.
+  p.pda->PrepareRuns();
+  p.blink->PrepareRuns();
+  return p;
+}
+
+PdaMessageBox::PdaMessageBox(const char* message, PdaPictures pictures)
+    : blinkSprite(pictures.blink ? std::move(pictures.blink) : LoadPicture("menu\\pda_blink.spr")),
+      pdaSprite(pictures.pda ? std::move(pictures.pda) : LoadPicture("menu\\pda.spr")) {
   position = TilePos(320 - pdaSprite->width / 2, 240 - pdaSprite->height / 2);
   size_t n = message ? strnlen(message, sizeof(text) - 1) : 0;
   std::memcpy(text, message ? message : "", n);

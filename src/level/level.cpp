@@ -215,17 +215,41 @@ bool Level::Load(const char* path) {
   // the creatures first face each degree. And the air strike's pictures and sound are read now, not in
   // the frame in which the strike is called.
   PrepareRotationMaps();
+  // The music too: the mission's piece starts in its first frame, a phrase in the frame that ends it.
+  app::PrepareMissionMusic(*this);
   if (mission.goal == GOAL_AIR_STRIKE) {
-    if (game->gameSprites) {
-      game->gameSprites->Get(std::string("gfx\\jet2.spr"));
-      game->gameSprites->Get(std::string("gfx\\anim\\largeexp.spr"));
+    // The jet turned as it flies, and the runs of pixels of the bombs' explosion.
+    if (!loadingQuickSave_) turnedJet_ = TurnedJet();
+    if (game->gameSprites)
+      if (Sprite* blast = game->gameSprites->Get(std::string("gfx\\anim\\largeexp.spr")))
+        blast->PrepareRuns();
+    if (game->soundCache) {
+      game->soundCache->Get(std::string("sound\\jet.wav"), SOUND_GROUP_PLAYER);
+      game->soundCache->Get(std::string(kStrikeCalledSound), SOUND_GROUP_PLAYER);
     }
-    if (game->soundCache) game->soundCache->Get(std::string("sound\\jet.wav"), SOUND_GROUP_PLAYER);
   }
   camera = player->position - Vec2(320.0f, 240.0f);
   UpdateCamera();
   for (LevelMessage& m : messages) m = LevelMessage();
   if (!loadingQuickSave_) {
+    // What the frame that ends the mission shows and plays: the PDA box's pictures and its beep (a
+    // quick load keeps the running mission's).
+    PdaPictures pda = PdaPictures::Load();
+    pdaPicture = std::move(pda.pda);
+    pdaBlinkPicture = std::move(pda.blink);
+    if (game->soundCache) game->soundCache->Get(std::string("sound\\beep.wav"), SOUND_GROUP_INTERFACE);
+    // The bodies as the first frame turns them, and the sounds and pictures of the agent's weapons, read
+    // now rather than in the frame that first takes each up.
+    for (auto& c : creatures) c->PrepareBody();
+    player->PrepareBody();
+    for (int32_t slot = 0; slot < kWeaponSlots; ++slot)
+      if (player->equipment.owned[slot]) CreateWeaponForSlot(slot, player.get());
+    // The HUD's pictures, with the runs of pixels their first drawing would find.
+    digits->PrepareRuns();
+    for (Sprite* s : {player->crosshair, player->crosshair2})
+      if (s) s->PrepareRuns();
+    if (game->gameSprites && (player->equipment.accessoryBits & ACCESSORY_SILENCER))
+      if (Sprite* mark = game->gameSprites->Get(std::string(kSilencerMarkSprite))) mark->PrepareRuns();
     NoteUnfittedSilencer();
     // Every mission start can be gone back to ("mission neu beginnen"), whatever quick saves follow;
     // with the option on, F7 leads there too until the first F6.

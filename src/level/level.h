@@ -201,6 +201,9 @@ class Level : public Screen {
   uint8_t rubble[16] = {};
   AirStrike airStrike;
   std::unique_ptr<PdaMessageBox> messageBox;
+  // The PDA box's two pictures, read with the map (the frame that ends the mission opens the box).
+  std::shared_ptr<const Sprite> pdaPicture;
+  std::shared_ptr<const Sprite> pdaBlinkPicture;
   MissionResult result = RESULT_RUNNING;
   std::vector<std::unique_ptr<Waypoint>> waypoints;
   int32_t freeCamera = 0;
@@ -251,6 +254,8 @@ class Level : public Screen {
   void LayRubble(float bombY);
   // The jet picture, the bombs' explosion and the jet's sound of a strike that has started.
   void FetchAirStrikeMedia();
+  // The jet's picture as it flies, turned (null without one).
+  static std::unique_ptr<Sprite> TurnedJet();
   // Takes the header of a quick save and reads the records that follow it into this (scratch) Level;
   // false when anything is cut short, unknown or impossible.
   bool ReadSavedState(const QuickSaveHeader& header, ByteReader& in);
@@ -259,6 +264,9 @@ class Level : public Screen {
   // Swaps the whole mission (map, objects, camera, air strike, messages) with `other`; the PDA box, the
   // console and the random seed stay.
   void SwapMission(Level& other);
+
+  // The jet turned while the mission loads, for the first strike.
+  std::unique_ptr<Sprite> turnedJet_;
 
   bool loadingQuickSave_ = false;   // a quick load's own map load makes no automatic quick save
   uint8_t emptyHinted_ = 0;         // per weapon slot: the reload hint was shown for its empty magazine

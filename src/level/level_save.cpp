@@ -260,11 +260,17 @@ void Level::SwapMission(Level& other) {
   std::swap(emptyHinted_, other.emptyHinted_);
 }
 
+std::unique_ptr<Sprite> Level::TurnedJet() {
+  Sprite* jet = game->gameSprites ? game->gameSprites->Get(std::string("gfx\\jet2.spr")) : nullptr;
+  if (!jet) return nullptr;
+  std::unique_ptr<Sprite> turned = Sprite::Rotated(*jet, 180.0f);
+  turned->PrepareRuns();
+  return turned;
+}
+
 void Level::FetchAirStrikeMedia() {
   AirStrike& s = airStrike;
-  s.jet.reset();
-  Sprite* jet = game->gameSprites ? game->gameSprites->Get(std::string("gfx\\jet2.spr")) : nullptr;
-  if (jet) s.jet = Sprite::Rotated(*jet, 180.0f);
+  s.jet = turnedJet_ ? std::move(turnedJet_) : TurnedJet();
   s.explosionSprite =
       game->gameSprites ? game->gameSprites->Get(std::string("gfx\\anim\\largeexp.spr")) : nullptr;
   s.jetSound =

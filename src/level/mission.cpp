@@ -15,7 +15,7 @@
 
 void Level::EndMission(const char* text, MissionResult newResult) {
   messageBox.reset();
-  messageBox = std::make_unique<PdaMessageBox>(text);
+  messageBox = std::make_unique<PdaMessageBox>(text, PdaPictures{pdaPicture, pdaBlinkPicture});
   result = newResult;
 }
 

@@ -20,10 +20,15 @@ void MusicPlayer::Play(const std::string& name) {
   }
   // Reading and opening happen outside the lock: the mixing goes on meanwhile.
   std::unique_ptr<VorbisPiece> piece;
-  if (!name.empty()) {
-    auto bytes = std::make_shared<std::vector<uint8_t>>();
-    if (files::ReadAll(name, *bytes, size_t(32) << 20)) piece = VorbisPiece::Open(bytes);
-    if (piece && piece->Rate() != kRate) piece.reset();
+  auto ready =
+      std::find_if(prepared_.begin(), prepared_.end(), [&](const Prepared& p) { return p.name == name; });
+  if (ready != prepared_.end()) {
+    piece = std::move(ready->piece);
+    prepared_.erase(ready);
+  } else {
+    // Another screen's piece, or silence: what was prepared for the screen left goes.
+    prepared_.clear();
+    if (!name.empty()) piece = OpenPiece(name);
   }
   std::lock_guard<std::mutex> lock(mutex_);
   if (!name.empty() && !piece && reported_.insert(name).second)
@@ -36,6 +41,30 @@ void MusicPlayer::Play(const std::string& name) {
                                      [](const Voice& a, const Voice& b) { return a.level < b.level; });
     voices_.erase(quietest);
   }
+}
+
+void MusicPlayer::Prepare(const std::vector<std::string>& names) {
+  const std::string playing = Current();
+  std::vector<Prepared> kept;
+  for (const std::string& name : names) {
+    // The piece playing now plays on: a Play of it changes nothing.
+    if (name.empty() || name == playing || kept.size() == kMostPrepared) continue;
+    if (std::any_of(kept.begin(), kept.end(), [&](const Prepared& p) { return p.name == name; })) continue;
+    // A piece prepared before is kept as it is (it has not played: it starts from its beginning).
+    auto old =
+        std::find_if(prepared_.begin(), prepared_.end(), [&](const Prepared& p) { return p.name == name; });
+    std::unique_ptr<VorbisPiece> piece = old != prepared_.end() ? std::move(old->piece) : OpenPiece(name);
+    if (piece) kept.push_back(Prepared{name, std::move(piece)});
+  }
+  prepared_ = std::move(kept);
+}
+
+std::unique_ptr<VorbisPiece> MusicPlayer::OpenPiece(const std::string& name) {
+  std::unique_ptr<VorbisPiece> piece;
+  auto bytes = std::make_shared<std::vector<uint8_t>>();
+  if (files::ReadAll(name, *bytes, size_t(32) << 20)) piece = VorbisPiece::Open(bytes);
+  if (piece && piece->Rate() != kRate) piece.reset();
+  return piece;
 }
 
 std::string MusicPlayer::Current() const {

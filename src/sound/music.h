@@ -25,6 +25,16 @@ class MusicPlayer : public platform::SoundStream {
   // loop); "" fades to silence. A file that cannot be read or decoded is silence, said once on standard
   // error.
   void Play(const std::string& name);
+  // Reads and opens the pieces of `names` ahead, so that a later Play of one of them starts it without
+  // touching the file (a mission prepares its own piece and the two phrases that can end it while it
+  // loads, not in the frames that play them). At most kMostPrepared are kept, the first ones named; they
+  // replace what was prepared before, and each is handed out once; a Play of a piece that was not
+  // prepared drops them all (the screen they were for is left). The piece playing now is not prepared
+  // again, and a file that cannot be read or decoded is left to Play. On the game thread, as Play.
+  void Prepare(const std::vector<std::string>& names);
+  static constexpr size_t kMostPrepared = 3;
+  // How many pieces are prepared and not yet played.
+  size_t PreparedCount() const { return prepared_.size(); }
   // The piece chosen last ("" for none).
   std::string Current() const;
   // Whether anything is still heard: a piece playing or fading.
@@ -40,6 +50,14 @@ class MusicPlayer : public platform::SoundStream {
   };
   // Decodes `frames` frames of one voice into the sum, moving its gain; false once it is silent for good.
   bool MixVoice(Voice& voice, float* sum, size_t frames);
+  // The piece of the file `name` at the player's rate, or null.
+  static std::unique_ptr<VorbisPiece> OpenPiece(const std::string& name);
+
+  struct Prepared {
+    std::string name;
+    std::unique_ptr<VorbisPiece> piece;
+  };
+  std::vector<Prepared> prepared_;  // the game thread's alone: the mixing never sees it
 
   mutable std::mutex mutex_;
   std::string current_;

@@ -164,6 +164,29 @@ TEST_F(MissionTest, PdaBoxTypesItsTextAndBlinks) {
   EXPECT_EQ(box.age, 90);
 }
 
+TEST_F(MissionTest, TheEndsBoxAndTheAgentsWeaponsAreReadWithTheMap) {
+  game->campaign.owned[SLOT_KNIFE] = 1;
+  ASSERT_TRUE(Load(Arena(GOAL_ELIMINATE_ALL)));
+  // Their files break after the load: the frames that open the box or take up the knife read nothing.
+  for (const char* name : {"menu\\pda.spr", "menu\\pda_blink.spr", "sound\\beep.wav", "sound\\swoosh2.wav"})
+    files::PutMemoryFile(name, {});
+  const int before = Plays();
+  level().EndMission("x", RESULT_ACCOMPLISHED);
+  ASSERT_TRUE(level().HasMessageBox());
+  EXPECT_EQ(Plays(), before + 1);  // the beep
+  const PdaMessageBox& box = *level().messageBox;
+  EXPECT_EQ(box.pdaSprite->width, 300);
+  EXPECT_EQ(box.blinkSprite->width, 8);
+  EXPECT_EQ(box.position.x, 320 - 150);
+  ASSERT_TRUE(level().player->CreateWeapon(SLOT_KNIFE));
+  EXPECT_EQ(level().player->weapon->Use(), 1);
+  EXPECT_EQ(Plays(), before + 2);  // the swoosh
+  // A box opened without the pictures read ahead reads them then: broken files are empty pictures.
+  PdaMessageBox late("y");
+  EXPECT_EQ(late.pdaSprite->width, 0);
+  EXPECT_EQ(late.position.x, 320);
+}
+
 class AirStrikeTest : public MissionTest {
  protected:
   // The zone: columns 10..12, rows 3..14, with a wall across it at row 5 that catches the laser aim;

@@ -193,6 +193,38 @@ TEST_F(MusicPlayerTest, AChangeFadesOverExactlyHalfASecond) {
   EXPECT_FALSE(m.Sounding());
 }
 
+TEST_F(MusicPlayerTest, APreparedPieceStartsWithoutReadingItsFile) {
+  MusicPlayer m;
+  files::PutMemoryFile("music\\a.ogg", chord);
+  files::PutMemoryFile("music\\b.ogg", chord);
+  // Nothing for a name twice, "" or a file that is missing; at most kMostPrepared, the first ones named.
+  m.Prepare({"music\\chord.ogg", "", "music\\missing.ogg", "music\\chord.ogg", "music\\a.ogg", "music\\b.ogg",
+             "music\\silence.ogg"});
+  EXPECT_EQ(m.PreparedCount(), MusicPlayer::kMostPrepared);
+  EXPECT_EQ(m.Current(), "");
+  EXPECT_FALSE(m.Sounding());
+  // The chord's file is broken now: the piece opened ahead plays all the same, from its beginning.
+  files::PutMemoryFile("music\\chord.ogg", {'O', 'g', 'g', 'S'});
+  auto alone = VorbisPiece::Open(std::make_shared<std::vector<uint8_t>>(chord));
+  ASSERT_NE(alone, nullptr);
+  m.Play("music\\chord.ogg");
+  EXPECT_EQ(m.PreparedCount(), MusicPlayer::kMostPrepared - 1);
+  ExpectGains(m, *alone, MusicPlayer::kFadeFrames,
+              [&](size_t i) { return (i + 1) / double(MusicPlayer::kFadeFrames); });
+  // Preparing again keeps what is prepared and named, drops the rest, and leaves the piece playing be.
+  m.Prepare({"music\\chord.ogg", "music\\b.ogg"});
+  EXPECT_EQ(m.PreparedCount(), 1u);
+  ExpectGains(m, *alone, 1000, [](size_t) { return 1.0; });
+  // A piece that was not prepared is another screen's: what was prepared goes. And a piece handed out
+  // once is read anew: the broken file is silence.
+  m.Play("music\\a.ogg");
+  EXPECT_EQ(m.PreparedCount(), 0u);
+  m.Play("music\\chord.ogg");
+  std::vector<int16_t> out(2 * 2 * MusicPlayer::kFadeFrames);
+  m.Read(out.data(), 2 * MusicPlayer::kFadeFrames);
+  EXPECT_FALSE(m.Sounding());
+}
+
 TEST(SoundOptionsTest, TheFileKeepsTheVolumesAndTheSwitchAndBrokenLinesMeanTheDefaults) {
   const SoundOptions defaults;
   EXPECT_EQ(defaults.effects, 10);
