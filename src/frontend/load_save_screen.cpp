@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "app/game_globals.h"
 #include "app/language.h"
 #include "frontend/world_map_screen.h"
 #include "gfx/colour.h"
