@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "util/campaign_record.h"
+
 namespace content {
 
 struct MissionEntry {
@@ -17,8 +19,8 @@ struct MissionEntry {
   int line = 0;
 };
 
-// Limits of the world map's list and map area.
-constexpr size_t kMaxMissions = 30;
+// Limits of the world map's list and map area: as many missions as the campaign record holds.
+constexpr size_t kMaxMissions = kMissionCount;
 constexpr size_t kMaxDisplayName = 13;  // the list column is 92 pixels of the tiny font
 constexpr int kPlaceMinX = 20, kPlaceMaxX = 520;
 constexpr int kPlaceMinY = 20, kPlaceMaxY = 360;
