@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game_globals.h"
+#include "app/option_bits.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "util/campaign_record.h"
 
 namespace demo {
 

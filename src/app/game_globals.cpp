@@ -1,7 +1,5 @@
 #include "app/game_globals.h"
 
-#include <cstring>
-
 #include "frontend/controls_screen.h"
 #include "frontend/credits_screen.h"
 #include "frontend/load_save_screen.h"
@@ -23,13 +21,6 @@ struct Installer {
   Installer() { game = new GameGlobals(); }
 } installer;
 }  // namespace
-
-void CampaignRecord::ToWords(uint32_t out[kWords]) const {
-  std::memcpy(out, this, sizeof(*this));
-}
-void CampaignRecord::FromWords(const uint32_t in[kWords]) {
-  std::memcpy(this, in, sizeof(*this));
-}
 
 GameGlobals::GameGlobals() = default;
 

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "app/controls.h"
+#include "app/option_bits.h"
 #include "gfx/colour.h"
 #include "platform/platform.h"
 #include "sound/sound_options.h"
+#include "util/campaign_record.h"
 
 class SpriteCache;
 class SoundCache;
@@ -27,76 +29,6 @@ class ShopScreen;
 class LoadSaveScreen;
 class ControlsScreen;
 struct TextCatalogue;
-
-// Spare magazines and rounds in the loaded magazine of one weapon slot.
-struct AmmoStock {
-  int32_t magazines;
-  int32_t rounds;
-};
-
-// How hard the enemies of a campaign are (CampaignRecord::difficulty). Normal is 0, so a record from
-// before the choice existed plays as the game always played.
-enum Difficulty : uint8_t { DIFFICULTY_NORMAL = 0, DIFFICULTY_EASY = 1, DIFFICULTY_HARD = 2 };
-
-// The weapon slots (WeaponSlot): the pistol to the grenades.
-constexpr int kWeaponSlots = 8;
-// The missions a campaign can hold: the world map's places and the campaign record's statuses.
-constexpr int kMissionCount = 30;
-
-// 34 words carried from mission to mission and stored whole in the save slots.
-struct CampaignRecord {
-  int32_t owned[kWeaponSlots];   // 1 when the weapon of that slot is carried
-  AmmoStock ammo[kWeaponSlots];  // per weapon slot
-  int32_t accessoryBits;         // 2 = silencer bought, 4 = silencer fitted
-  int32_t money;
-  uint8_t missionStatus[kMissionCount];  // 0 open, 1 not yet open, 2 failed, 3 accomplished
-  Difficulty difficulty;                 // 0 (normal) in every save made before there was a choice
-  uint8_t reserved;                      // always 0
-
-  static constexpr int kWords = 34;
-  void ToWords(uint32_t out[kWords]) const;
-  void FromWords(const uint32_t in[kWords]);
-};
-static_assert(sizeof(CampaignRecord) == 136, "the campaign record is 34 words");
-
-enum MissionStatus : uint8_t { MISSION_OPEN = 0, MISSION_LOCKED = 1, MISSION_FAILED = 2, MISSION_DONE = 3 };
-
-// The options word: the whole content of "menu\options.dat".
-enum OptionBits : uint32_t {
-  OPTION_SOUND = 1,
-  OPTION_AUTO_QUICKSAVE = 2,
-  OPTION_SHADOWS = 4,
-  OPTION_MOUSE = 8,  // aim, fire, run and choose weapons with the mouse in missions
-};
-// The options of a game without an options file: sound, automatic quick saves and shadows on.
-constexpr uint32_t kDefaultOptions = OPTION_SOUND | OPTION_AUTO_QUICKSAVE | OPTION_SHADOWS;
-
-// Two bits of the options word remember the difficulty last chosen, for the next new game. An options
-// file from before the choice has them clear: normal.
-constexpr uint32_t kOptionDifficultyShift = 4;
-constexpr uint32_t kOptionDifficultyMask = 3u << kOptionDifficultyShift;
-inline Difficulty PreferredDifficulty(uint32_t options) {
-  const uint32_t d = (options & kOptionDifficultyMask) >> kOptionDifficultyShift;
-  return d <= DIFFICULTY_HARD ? Difficulty(d) : DIFFICULTY_NORMAL;
-}
-inline uint32_t WithPreferredDifficulty(uint32_t options, Difficulty d) {
-  return (options & ~kOptionDifficultyMask) | (uint32_t(d) << kOptionDifficultyShift);
-}
-
-// The language of the texts, pictures and voices: four bits of the options word, far above the toggles
-// and the difficulty so that other options can take the bits between. An options file from before the
-// choice has them clear: deutsch, the game's own language.
-enum Language : uint8_t { LANGUAGE_DEUTSCH = 0, LANGUAGE_ENGLISH = 1 };
-constexpr int kLanguageCount = 2;
-constexpr uint32_t kOptionLanguageShift = 24;
-constexpr uint32_t kOptionLanguageMask = 15u << kOptionLanguageShift;
-inline Language OptionLanguage(uint32_t options) {
-  const uint32_t l = (options & kOptionLanguageMask) >> kOptionLanguageShift;
-  return l < uint32_t(kLanguageCount) ? Language(l) : LANGUAGE_DEUTSCH;
-}
-inline uint32_t WithLanguage(uint32_t options, Language l) {
-  return (options & ~kOptionLanguageMask) | (uint32_t(l) << kOptionLanguageShift);
-}
 
 enum GameMode : int32_t {
   MODE_MISSION = 0,

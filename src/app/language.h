@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/game_globals.h"
+#include "app/option_bits.h"
 #include "util/game_texts.h"
 
 // The language shown now (the options word's).

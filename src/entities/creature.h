@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "app/game_globals.h"
 #include "gfx/sprite.h"
 #include "math/geometry.h"
 #include "util/byte_reader.h"
+#include "util/campaign_record.h"
 
 class Sound;
 class Weapon;

@@ -1,5 +1,6 @@
 #include "entities/difficulty.h"
 
+#include "app/game_globals.h"
 #include "entities/player.h"
 #include "level/level.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/game_globals.h"
+#include "util/campaign_record.h"
 
 struct DifficultyRules {
   float sightScale;         // times each enemy's sight range (400 pixels)

@@ -1,5 +1,6 @@
 #include "entities/player.h"
 
+#include "app/game_globals.h"
 #include "app/language.h"
 #include "entities/difficulty.h"
 #include "gfx/colour.h"

@@ -248,7 +248,7 @@ void ControlsScreen::Frame(platform::Display* backBuffer) {
                                                 : Text(TEXT_CONTROLS_HINT_BUTTON);
   text(tiny, hint, kNameX, kHintY, kRightX);
   if (!note.empty()) text(font, note, kNoteX, kNoteY, kRightX);
-  if (game->mouseSeen) DrawMousePointer(px, pitch, game->mouseX, game->mouseY);
+  if (game->mouseSeen) DrawMousePointer(px, pitch, game->mouseX, game->mouseY, game->colours);
 }
 
 void ControlsScreen::Select(int32_t row) {

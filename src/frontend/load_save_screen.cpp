@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "app/game_globals.h"
 #include "app/language.h"
 #include "app/screens.h"
 #include "frontend/world_map_screen.h"
@@ -178,7 +179,7 @@ void LoadSaveScreen::Frame(platform::Display* backBuffer) {
   }
   if (font && !problem.empty())
     font->DrawText(px, problem.c_str(), 130, 130, kScreenWidth - 1, kScreenHeight - 1, pitch, kScreenHeight);
-  if (game->mouseSeen) DrawMousePointer(px, pitch, game->mouseX, game->mouseY);
+  if (game->mouseSeen) DrawMousePointer(px, pitch, game->mouseX, game->mouseY, game->colours);
 }
 
 void LoadSaveScreen::ReturnToMenu() {

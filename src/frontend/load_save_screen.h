@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_globals.h"
 #include "frontend/screen.h"
+#include "util/campaign_record.h"
 
 class JsonWriter;
 class Sprite;

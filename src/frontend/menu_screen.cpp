@@ -266,7 +266,7 @@ void MenuScreen::Frame(platform::Display* backBuffer) {
     if (i == selected && selector)
       selector->Draw(s.pixels, selectorX, item.centreY - selector->height / 2, s.pitch, kScreenHeight, -1);
   }
-  if (game->mouseSeen) DrawMousePointer(s.pixels, s.pitch, game->mouseX, game->mouseY);
+  if (game->mouseSeen) DrawMousePointer(s.pixels, s.pitch, game->mouseX, game->mouseY, game->colours);
   int32_t delay = selectorDelay > 0 ? selectorDelay : 1;
   if (selector && frameCounter % delay == 0) selector->NextFrame();
   ++frameCounter;

@@ -34,9 +34,8 @@ void DrawBackdrop(uint16_t* pixels, int pitch, const Sprite* background, const S
   if (heading) heading->Draw(pixels, 200, 7, pitch, kScreenHeight, -1);
 }
 
-void DrawMousePointer(uint16_t* pixels, int pitch, int32_t x, int32_t y) {
-  const uint16_t outline = PackColour(game->colours, 16, 16, 24),
-                 fill = PackColour(game->colours, 248, 240, 208);
+void DrawMousePointer(uint16_t* pixels, int pitch, int32_t x, int32_t y, const ColourLayout& colours) {
+  const uint16_t outline = PackColour(colours, 16, 16, 24), fill = PackColour(colours, 248, 240, 208);
   for (int32_t row = 0; row < 12; ++row)
     for (int32_t col = 0; kArrow[row][col]; ++col) {
       const char c = kArrow[row][col];
@@ -44,9 +43,8 @@ void DrawMousePointer(uint16_t* pixels, int pitch, int32_t x, int32_t y) {
     }
 }
 
-void DrawMouseCrosshair(uint16_t* pixels, int pitch, int32_t x, int32_t y) {
-  const uint16_t light = PackColour(game->colours, 232, 248, 232),
-                 dark = PackColour(game->colours, 16, 32, 16);
+void DrawMouseCrosshair(uint16_t* pixels, int pitch, int32_t x, int32_t y, const ColourLayout& colours) {
+  const uint16_t light = PackColour(colours, 232, 248, 232), dark = PackColour(colours, 16, 32, 16);
   // Four arms with a gap in the middle, each with a dark edge so it shows on any ground.
   for (int32_t d = 3; d <= 7; ++d) {
     for (int32_t side : {-1, 1}) {

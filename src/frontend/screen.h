@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "gfx/colour.h"
 #include "platform/platform.h"
 
 class Screen {
@@ -38,10 +39,10 @@ Sprite* MenuPicture(const std::string& name);
 void DrawBackdrop(uint16_t* pixels, int pitch, const Sprite* background, const Sprite* heading);
 
 // The pointer of the menus and campaign screens, its tip at (x, y): a small light arrow with a dark
-// outline, clipped to the screen.
-void DrawMousePointer(uint16_t* pixels, int pitch, int32_t x, int32_t y);
+// outline, clipped to the screen, in the display's colour layout.
+void DrawMousePointer(uint16_t* pixels, int pitch, int32_t x, int32_t y, const ColourLayout& colours);
 // The mission's pointer when the mouse aims: a small cross-hair centred on (x, y).
-void DrawMouseCrosshair(uint16_t* pixels, int pitch, int32_t x, int32_t y);
+void DrawMouseCrosshair(uint16_t* pixels, int pitch, int32_t x, int32_t y, const ColourLayout& colours);
 
 // The back buffer locked for one frame of drawing; unlocked when it goes out of scope.
 class LockedSurface {

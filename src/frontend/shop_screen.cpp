@@ -61,7 +61,7 @@ void ShopScreen::Frame(platform::Display* backBuffer) {
   if (selector) selector->Draw(px, 89, rowY + 9, pitch, kScreenHeight, -1);
   text(TextWithNumber(TEXT_SHOP_MONEY, std::to_string(game->campaign.money)).c_str(), 250, 130);
   if (!problem.empty()) text(problem.c_str(), 130, 130 + lh);
-  if (game->mouseSeen) DrawMousePointer(px, pitch, game->mouseX, game->mouseY);
+  if (game->mouseSeen) DrawMousePointer(px, pitch, game->mouseX, game->mouseY, game->colours);
 }
 
 void ShopScreen::Buy(int32_t index) {

@@ -305,7 +305,7 @@ void WorldMapScreen::Frame(platform::Display* backBuffer) {
     const int32_t left = kScreenWidth - kMoneyMargin - font->TextWidth(money.c_str());
     font->DrawText(px, money.c_str(), left, kTextTop, kScreenWidth, kScreenHeight - 1, pitch, kScreenHeight);
   }
-  if (game->mouseSeen) DrawMousePointer(px, pitch, game->mouseX, game->mouseY);
+  if (game->mouseSeen) DrawMousePointer(px, pitch, game->mouseX, game->mouseY, game->colours);
 }
 
 int WorldMapScreen::OnMouse(int x, int y, int button) {

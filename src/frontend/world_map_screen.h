@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game_globals.h"
+#include "app/option_bits.h"
 #include "frontend/screen.h"
 #include "gfx/sprite.h"
+#include "util/campaign_record.h"
 
 class JsonWriter;
 class Sound;

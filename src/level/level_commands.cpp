@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/game_globals.h"
 #include "app/language.h"
 #include "entities/ai_creature.h"
 #include "entities/player.h"

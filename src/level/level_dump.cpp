@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/game_globals.h"
 #include "entities/ai_creature.h"
 #include "entities/player.h"
 #include "frontend/pda_message_box.h"
 #include "level/level.h"
+#include "util/campaign_record.h"
 #include "util/json_writer.h"
 
 void Level::DumpJson(JsonWriter& w) const {

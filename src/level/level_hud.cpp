@@ -127,7 +127,7 @@ void Level::DrawHud(uint16_t* pixels, int pitch) {
   DrawStrikeGauge(pixels, pitch);
   DrawMessages(pixels, pitch);
   if ((game->options & OPTION_MOUSE) && game->mouseSeen)
-    DrawMouseCrosshair(pixels, pitch, game->mouseX, game->mouseY);
+    DrawMouseCrosshair(pixels, pitch, game->mouseX, game->mouseY, game->colours);
   if (consoleOpen && game->tinyFont) {
     std::string line(consoleText, size_t(consoleLength));
     line += "_";

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/game_globals.h"
 #include "entities/ai_creature.h"
 #include "entities/player.h"
 #include "gfx/colour.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/game_globals.h"
 #include "entities/ai_creature.h"
 #include "entities/kinds.h"
 #include "entities/player.h"

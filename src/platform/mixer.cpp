@@ -53,6 +53,17 @@ std::unique_ptr<MixVoice> MixVoice::Create(const WaveFormat& format, uint32_t by
   return std::unique_ptr<MixVoice>(new (std::nothrow) MixVoice(format, std::move(data), bytes));
 }
 
+MixLevels ClampedLevels(float effects, float music) {
+  return MixLevels{std::clamp(effects, 0.0f, 1.0f), std::clamp(music, 0.0f, 1.0f)};
+}
+
+std::unique_ptr<MixVoice> VoiceForBuffer(const uint8_t* format, size_t formatSize, uint32_t bytes) {
+  if (bytes == 0) return nullptr;
+  const std::optional<WaveFormat> wave = ParseWaveFormat(format, formatSize);
+  if (!wave) return nullptr;
+  return MixVoice::Create(*wave, bytes);
+}
+
 void MixVoice::Play(bool loop) {
   if (frames_ == 0) return;
   playing_ = true;

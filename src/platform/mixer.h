@@ -105,6 +105,12 @@ struct MixLevels {
   float effects = 1.0f;
   float music = 1.0f;
 };
+// The volumes a sound device was asked for, each held to 0..1.
+MixLevels ClampedLevels(float effects, float music);
+
+// The voice of a sound device's new buffer of `bytes` bytes, its format given by a wave format record:
+// null for an empty buffer, a format the mixer cannot play, or memory that cannot be had.
+std::unique_ptr<MixVoice> VoiceForBuffer(const uint8_t* format, size_t formatSize, uint32_t bytes);
 
 // Where the soft limit starts to bend the sum, at 16-bit scale: just above the -3 dBFS peaks of the
 // loudest single sounds, so one sound alone passes untouched and only sums that would clip are bent.

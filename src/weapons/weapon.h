@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/game_globals.h"
+#include "util/campaign_record.h"
 
 class Creature;
 class Sound;

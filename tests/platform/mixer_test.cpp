@@ -113,6 +113,33 @@ TEST(MixerFormat, RefusesWhatItCannotPlay) {
   EXPECT_FALSE(ParseWaveFormat(nullptr, 18).has_value());
 }
 
+// What both sound devices do with a new buffer: a voice of the asked size in the record's format, or none.
+TEST(MixerFormat, ABufferGetsAVoiceOnlyWithBytesInAPlayableFormat) {
+  const auto stereo16 = FormatRecord({1, 2, 44100, 4, 16});
+  auto voice = VoiceForBuffer(stereo16.data(), stereo16.size(), 10);
+  ASSERT_NE(voice, nullptr);
+  EXPECT_EQ(voice->Size(), 10u);
+  EXPECT_EQ(voice->Format().channels, 2);
+  EXPECT_EQ(voice->Format().samplesPerSecond, 44100u);
+  EXPECT_EQ(voice->FrameCount(), 2u);  // the trailing half frame is never played
+
+  EXPECT_EQ(VoiceForBuffer(stereo16.data(), stereo16.size(), 0), nullptr);
+  const auto floats = FormatRecord({3, 1, 22050, 4, 32});
+  EXPECT_EQ(VoiceForBuffer(floats.data(), floats.size(), 64), nullptr);
+  EXPECT_EQ(VoiceForBuffer(nullptr, 18, 64), nullptr);
+}
+
+TEST(MixerVoices, TheVolumesAskedForAreHeldBetweenSilenceAndFull) {
+  const struct {
+    float asked, held;
+  } cases[] = {{-0.5f, 0.0f}, {0.0f, 0.0f}, {0.25f, 0.25f}, {1.0f, 1.0f}, {1.5f, 1.0f}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ClampedLevels(c.asked, 0.5f).effects, c.held) << c.asked;
+    EXPECT_EQ(ClampedLevels(0.5f, c.asked).music, c.held) << c.asked;
+    EXPECT_EQ(ClampedLevels(c.asked, 0.5f).music, 0.5f) << c.asked;
+  }
+}
+
 TEST(MixerVoice, DecodesUnsigned8BitAndStereo16BitAndStartsSilent) {
   auto mono8 = MixVoice::Create(Format(1, 44100, 8), 3);
   const uint8_t bytes[] = {0, 128, 255};

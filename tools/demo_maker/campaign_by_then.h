@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_globals.h"
+#include "util/campaign_record.h"
 
 namespace demomaker {
 

@@ -14,19 +14,9 @@ add_compile_options(-msimd128)
 find_path(STB_INCLUDE_DIR stb_image_write.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH
           REQUIRED)
 
-# The core library as on the desktop (all of src/ but the backends of other systems and the entry points),
-# SDL's include guard predefined as there.
-file(GLOB_RECURSE QUARZEL_CORE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
-list(FILTER QUARZEL_CORE_SOURCES EXCLUDE REGEX "/src/platform/(sdl|web)/")
-list(FILTER QUARZEL_CORE_SOURCES EXCLUDE REGEX "/src/app/main(_web)?\\.cpp$")
-add_library(quarzel_core STATIC ${QUARZEL_CORE_SOURCES})
-target_include_directories(quarzel_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_compile_options(quarzel_core PRIVATE ${QUARZEL_WARNINGS})
-target_compile_definitions(quarzel_core PRIVATE SDL_h_ QUARZEL_VERSION="${PROJECT_VERSION}")
-target_include_directories(quarzel_core SYSTEM PRIVATE ${STB_INCLUDE_DIR})
-# The music's Ogg Vorbis decoder, as on the desktop.
-target_sources(quarzel_core PRIVATE ${PROJECT_SOURCE_DIR}/src/sound/stb_vorbis_impl.c)
-set_source_files_properties(${PROJECT_SOURCE_DIR}/src/sound/stb_vorbis_impl.c PROPERTIES COMPILE_OPTIONS -w)
+# The base and core libraries as on the desktop (all of src/ but the backends of other systems and the
+# entry points).
+include(${PROJECT_SOURCE_DIR}/src/libraries.cmake)
 
 set(WEB_DIR ${PROJECT_SOURCE_DIR}/src/platform/web)
 file(GLOB QUARZEL_WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)

@@ -132,10 +132,7 @@ class SdlSoundDevice final : public SoundDevice {
 
   std::unique_ptr<SoundBuffer> CreateBuffer(const uint8_t* format, size_t formatSize,
                                             uint32_t bytes) override {
-    if (bytes == 0) return nullptr;
-    const std::optional<WaveFormat> wave = ParseWaveFormat(format, formatSize);
-    if (!wave) return nullptr;
-    std::unique_ptr<MixVoice> voice = MixVoice::Create(*wave, bytes);
+    std::unique_ptr<MixVoice> voice = VoiceForBuffer(format, formatSize, bytes);
     if (!voice) return nullptr;
     return std::make_unique<SdlSoundBuffer>(core_, std::move(voice));
   }
@@ -152,8 +149,7 @@ class SdlSoundDevice final : public SoundDevice {
 
   void SetVolumes(float effects, float music) override {
     AudioLock lock(*core_);
-    core_->levels.effects = std::clamp(effects, 0.0f, 1.0f);
-    core_->levels.music = std::clamp(music, 0.0f, 1.0f);
+    core_->levels = ClampedLevels(effects, music);
   }
 
  private:

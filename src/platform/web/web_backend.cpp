@@ -364,10 +364,7 @@ class WebSoundDevice final : public SoundDevice {
 
   std::unique_ptr<SoundBuffer> CreateBuffer(const uint8_t* format, size_t formatSize,
                                             uint32_t bytes) override {
-    if (bytes == 0) return nullptr;
-    const std::optional<WaveFormat> wave = ParseWaveFormat(format, formatSize);
-    if (!wave) return nullptr;
-    std::unique_ptr<MixVoice> voice = MixVoice::Create(*wave, bytes);
+    std::unique_ptr<MixVoice> voice = VoiceForBuffer(format, formatSize, bytes);
     if (!voice) return nullptr;
     return std::make_unique<WebSoundBuffer>(core_, std::move(voice));
   }
@@ -378,10 +375,7 @@ class WebSoundDevice final : public SoundDevice {
     if (stream && rate > 0) core_->stream = std::make_unique<MixStream>(std::move(stream), rate);
   }
 
-  void SetVolumes(float effects, float music) override {
-    core_->levels.effects = std::clamp(effects, 0.0f, 1.0f);
-    core_->levels.music = std::clamp(music, 0.0f, 1.0f);
-  }
+  void SetVolumes(float effects, float music) override { core_->levels = ClampedLevels(effects, music); }
 
  private:
   std::shared_ptr<AudioCore> core_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "util/campaign_record.h"
 #include "util/credits_format.h"
 
 namespace content {
@@ -19,8 +20,8 @@ struct MissionEntry {
   int line = 0;
 };
 
-// Limits of the world map's list and map area.
-constexpr size_t kMaxMissions = 30;
+// Limits of the world map's list and map area: as many missions as the campaign record holds.
+constexpr size_t kMaxMissions = kMissionCount;
 constexpr size_t kMaxDisplayName = 13;  // the list column is 92 pixels of the tiny font
 constexpr int kPlaceMinX = 20, kPlaceMaxX = 520;
 constexpr int kPlaceMinY = 20, kPlaceMaxY = 360;
