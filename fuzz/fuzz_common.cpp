@@ -8,6 +8,7 @@
 #include "util/ascii.h"
 #include "util/byte_reader.h"
 #include "util/sprite_format.h"
+#include "util/wave_format.h"
 
 namespace {
 
@@ -23,22 +24,9 @@ std::vector<uint8_t> CreatureSprite(const std::vector<uint32_t>& ids) {
 }
 
 std::vector<uint8_t> ShortWave() {
-  ByteWriter w;
-  w.Bytes("RIFF", 4);
-  w.U32(4 + 8 + 16 + 8 + 64);
-  w.Bytes("WAVE", 4);
-  w.Bytes("fmt ", 4);
-  w.U32(16);
-  w.U16(1);      // PCM
-  w.U16(1);      // mono
-  w.U32(22050);  // rate
-  w.U32(44100);  // bytes per second
-  w.U16(2);      // block align
-  w.U16(16);     // bits
-  w.Bytes("data", 4);
-  w.U32(64);
-  for (int i = 0; i < 32; ++i) w.U16(uint16_t(i * 512));
-  return w.data;
+  ByteWriter samples;
+  for (int i = 0; i < 32; ++i) samples.U16(uint16_t(i * 512));
+  return WaveFileBytes({{kWaveFormatChunk, WaveFormatRecord(1, 22050, 16)}, {kWaveDataChunk, samples.data}});
 }
 
 uint32_t Hash(std::string_view s) {

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "util/ascii.h"
 #include "util/byte_reader.h"
+#include "util/wave_format.h"
 
 bool ParseWave(std::vector<uint8_t> bytes, WaveData& out) {
   out = WaveData();
@@ -12,7 +13,7 @@ bool ParseWave(std::vector<uint8_t> bytes, WaveData& out) {
   char riff[4], wave[4];
   uint32_t riffSize = 0;
   if (!in.Bytes(riff, 4) || !in.U32(riffSize) || !in.Bytes(wave, 4)) return false;
-  if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(wave, "WAVE", 4) != 0) return false;
+  if (std::memcmp(riff, kRiffTag, 4) != 0 || std::memcmp(wave, kWaveTag, 4) != 0) return false;
   // The part of the file that counts is the RIFF size + 8 bytes; a file shorter than it counts only as
   // far as it goes.
   uint64_t end = uint64_t(riffSize) + 8;
@@ -27,11 +28,11 @@ bool ParseWave(std::vector<uint8_t> bytes, WaveData& out) {
     chunks.U32(size);
     size_t at = chunks.Position();
     if (!chunks.Skip(size)) return false;  // a chunk that runs past the end: the file is broken
-    if (std::memcmp(id, "fmt ", 4) == 0) {
+    if (std::memcmp(id, kWaveFormatChunk, 4) == 0) {
       out.formatOffset = at;
       out.formatSize = size;
       out.hasFormat = true;
-    } else if (std::memcmp(id, "data", 4) == 0) {
+    } else if (std::memcmp(id, kWaveDataChunk, 4) == 0) {
       out.dataOffset = at;
       out.dataSize = size;
       out.hasData = true;

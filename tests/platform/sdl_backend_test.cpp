@@ -26,30 +26,14 @@
 #include "platform/sdl/sdl_util.h"
 #include "platform/sdl/window_settings.h"
 #include "platform/virtual_keys.h"
+#include "util/wave_format.h"
 
 namespace platform::sdl {
 namespace {
 
 // A "fmt " record of plain PCM.
 std::vector<uint8_t> PcmFormat(uint16_t channels, uint32_t rate, uint16_t bits) {
-  const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
-  const uint32_t perSecond = rate * align;
-  return {1,
-          0,
-          static_cast<uint8_t>(channels),
-          0,
-          static_cast<uint8_t>(rate),
-          static_cast<uint8_t>(rate >> 8),
-          static_cast<uint8_t>(rate >> 16),
-          static_cast<uint8_t>(rate >> 24),
-          static_cast<uint8_t>(perSecond),
-          static_cast<uint8_t>(perSecond >> 8),
-          static_cast<uint8_t>(perSecond >> 16),
-          static_cast<uint8_t>(perSecond >> 24),
-          static_cast<uint8_t>(align),
-          0,
-          static_cast<uint8_t>(bits),
-          0};
+  return WaveFormatRecord(channels, rate, bits);
 }
 
 // Sets an environment variable for one test and puts the old value back after it; SDL reads its driver

@@ -13,6 +13,7 @@
 #include "content/sound/filters.h"
 #include "content/sound/speech.h"
 #include "content/sound/wave_io.h"
+#include "util/wave_format.h"
 
 namespace {
 
@@ -114,14 +115,7 @@ struct RiffBuilder {
     if (pad && data.size() % 2) body.push_back(0);
   }
   static std::vector<uint8_t> Fmt(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits) {
-    RiffBuilder f;
-    f.U16(format);
-    f.U16(channels);
-    f.U32(rate);
-    f.U32(rate * channels * bits / 8);
-    f.U16(uint16_t(channels * bits / 8));
-    f.U16(bits);
-    return f.body;
+    return WaveFormatRecord(channels, rate, bits, format);
   }
   std::vector<uint8_t> File() const {
     RiffBuilder r;

@@ -4,31 +4,17 @@
 #include <cmath>
 #include <cstring>
 
-#include "content/common/pack.h"
+#include "util/wave_format.h"
 
 namespace content::sound {
 
 std::vector<uint8_t> EncodeWave(const Signal& s) {
-  const uint32_t dataBytes = uint32_t(s.size() * 2);
-  Bytes b;
-  b.Raw("RIFF", 4);
-  b.U32(36 + dataBytes);
-  b.Raw("WAVE", 4);
-  b.Raw("fmt ", 4);
-  b.U32(16);
-  b.U16(1);  // PCM
-  b.U16(1);  // mono
-  b.U32(kRate);
-  b.U32(kRate * 2);  // bytes per second
-  b.U16(2);          // block align
-  b.U16(16);         // bits per sample
-  b.Raw("data", 4);
-  b.U32(dataBytes);
+  ByteWriter samples;
   for (float v : s) {
     double x = std::clamp(double(v) * 32767.0, -32767.0, 32767.0);
-    b.U16(uint16_t(int16_t(std::lround(x))));
+    samples.U16(uint16_t(int16_t(std::lround(x))));
   }
-  return std::move(b.data);
+  return WaveFileBytes({{kWaveFormatChunk, WaveFormatRecord(1, kRate, 16)}, {kWaveDataChunk, samples.data}});
 }
 
 static uint32_t U32At(const std::vector<uint8_t>& v, size_t at) {
@@ -45,8 +31,8 @@ bool DecodeWave(const std::vector<uint8_t>& bytes, WaveData& out, std::string* e
     if (error) *error = why;
     return false;
   };
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), kRiffTag, 4) != 0 ||
+      std::memcmp(bytes.data() + 8, kWaveTag, 4) != 0)
     return fail("not a RIFF WAVE file");
   size_t at = 12;
   bool haveFormat = false;
@@ -58,14 +44,14 @@ bool DecodeWave(const std::vector<uint8_t>& bytes, WaveData& out, std::string* e
     uint32_t size = U32At(bytes, at + 4);
     size_t body = at + 8;
     size_t avail = bytes.size() - body;
-    if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0) {
+    if (std::memcmp(bytes.data() + at, kWaveFormatChunk, 4) == 0) {
       if (size < 16 || size > avail) return fail("short \"fmt \" chunk");
       format = U16At(bytes, body);
       channels = U16At(bytes, body + 2);
       rate = U32At(bytes, body + 4);
       bits = U16At(bytes, body + 14);
       haveFormat = true;
-    } else if (std::memcmp(bytes.data() + at, "data", 4) == 0) {
+    } else if (std::memcmp(bytes.data() + at, kWaveDataChunk, 4) == 0) {
       data = bytes.data() + body;
       dataSize = std::min<size_t>(size, avail);
       if (size > avail) break;
