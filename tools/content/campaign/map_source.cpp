@@ -79,21 +79,7 @@ class Parser {
     out_ = MapSource();
     out_.file = file_;
     out_.legend = DefaultLegend();
-    std::vector<std::string> lines;
-    std::string cur;
-    // Some editors start a UTF-8 file with a byte-order mark; it is not part of the text.
-    size_t from = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    for (char c : std::string_view(text).substr(from)) {
-      if (c == '\n') {
-        lines.push_back(cur);
-        cur.clear();
-      } else {
-        cur.push_back(c);
-      }
-    }
-    if (!cur.empty()) lines.push_back(cur);
-    for (std::string& l : lines)
-      if (!l.empty() && l.back() == '\r') l.pop_back();
+    const std::vector<std::string> lines = SourceLines(text);
     out_.lastLine = int(lines.size());
 
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -11,25 +11,6 @@ namespace content {
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string cur;
-  // Some editors start a UTF-8 file with a byte-order mark; it is not part of the text.
-  size_t from = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  for (char c : std::string_view(text).substr(from)) {
-    if (c == '\n') {
-      lines.push_back(cur);
-      cur.clear();
-    } else {
-      cur.push_back(c);
-    }
-  }
-  if (!cur.empty()) lines.push_back(cur);
-  for (std::string& l : lines)
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-  return lines;
-}
-
 bool ParseInt(const std::string& s, int& v) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return !s.empty() && ec == std::errc() && p == s.data() + s.size();
@@ -45,7 +26,7 @@ bool ParseMissionList(const std::string& file, const std::string& text, std::vec
                       std::vector<std::string>& errors) {
   size_t before = errors.size();
   out.clear();
-  std::vector<std::string> lines = Lines(text);
+  std::vector<std::string> lines = SourceLines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
     int lineNo = int(i) + 1;
     std::string line = lines[i];
@@ -126,7 +107,7 @@ bool BuildCreditsText(const std::string& file, const std::string& text, std::str
                       std::vector<std::string>& errors) {
   size_t before = errors.size();
   plain.clear();
-  std::vector<std::string> lines = Lines(text);
+  std::vector<std::string> lines = SourceLines(text);
   std::vector<std::string> page;
   int pageLine = 1;
   auto flush = [&](int hold, bool last) {

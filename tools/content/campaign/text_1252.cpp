@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace content {
 
@@ -54,6 +55,24 @@ bool Utf8To1252(const std::string& utf8, std::string& out, std::string* reason, 
     return fail(i, buf);
   }
   return true;
+}
+
+std::vector<std::string> SourceLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string cur;
+  const size_t from = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  for (char c : std::string_view(text).substr(from)) {
+    if (c == '\n') {
+      lines.push_back(cur);
+      cur.clear();
+    } else {
+      cur.push_back(c);
+    }
+  }
+  if (!cur.empty()) lines.push_back(cur);
+  for (std::string& l : lines)
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+  return lines;
 }
 
 }  // namespace content

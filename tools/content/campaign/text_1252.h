@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace content {
 
@@ -10,5 +11,9 @@ namespace content {
 // the 0-based byte offset of the offending character.
 bool Utf8To1252(const std::string& utf8, std::string& out, std::string* reason = nullptr,
                 size_t* offset = nullptr);
+
+// The lines of a source file: without a leading byte-order mark (some editors write one) and without the
+// carriage return of Windows line ends.
+std::vector<std::string> SourceLines(const std::string& text);
 
 }  // namespace content
