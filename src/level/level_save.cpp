@@ -49,15 +49,16 @@ void AirStrikeFields(Io& io, Strike& s) {
   }
 }
 
-// The saved part of the air strike, from its state on, copied through its record so that the list above
-// is the one place that says which fields that part holds; the jet, its sound and the explosion stay.
+// The saved part of the air strike, from its state on; the jet, its sound and the explosion stay. (Copying
+// it through AirStrikeFields instead trips MinGW g++ 12's false -Wstringop-overflow in QuickSaveBytes.)
 void CopyStrikeState(const AirStrike& from, AirStrike& to) {
-  ByteWriter bytes;
-  FieldWriter out(bytes);
-  AirStrikeFields(out, from);
-  ByteReader in(bytes.data);
-  FieldReader io(in);
-  AirStrikeFields(io, to);
+  to.state = from.state;
+  to.lastAimPoint = from.lastAimPoint;
+  to.stillFrames = from.stillFrames;
+  to.jetPosition = from.jetPosition;
+  to.jetVelocity = from.jetVelocity;
+  to.jetFrames = from.jetFrames;
+  for (int i = 0; i < 10; ++i) to.bombs[i] = from.bombs[i];
 }
 
 }  // namespace
